@@ -1,0 +1,25 @@
+# nuvo_add_qt_tests(DIR LIBS <libs...> [ENV <k=v>...])
+# Makes one Qt Test executable and one CTest test per tst_*.cpp in the calling folder, so that
+# adding a test never means editing a shared list. Extra sources of a test go in a folder
+# named after it (tst_foo/ beside tst_foo.cpp).
+function(nuvo_add_qt_tests)
+  cmake_parse_arguments(ARG "" "PREFIX" "LIBS;ENV;EXCLUDE" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(src IN LISTS tests)
+    get_filename_component(name ${src} NAME_WE)
+    if(name IN_LIST ARG_EXCLUDE)
+      continue()
+    endif()
+    file(GLOB extra CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
+    set(target ${ARG_PREFIX}${name})
+    add_executable(${target} ${src} ${extra})
+    target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
+    target_compile_definitions(${target} PRIVATE
+      NUVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      NUVO_REALDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/realdata")
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

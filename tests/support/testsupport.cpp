@@ -1,0 +1,10 @@
+#include "testsupport.h"
+
+namespace TestSupport {
+
+QString realData(const QString &relative)
+{
+    return QStringLiteral(NUVO_TEST_REALDATA_DIR "/") + relative;
+}
+
+}

@@ -11,7 +11,8 @@
 // Rules that turn cluttered provider names into display names, badges and years, flag adult
 // categories and fold search words. Every function is pure and safe to call from any thread;
 // the tables are built once on first use and never change.
-namespace TextTools {
+namespace TextTools
+{
 
 struct CleanChannel {
     QString name;

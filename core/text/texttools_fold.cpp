@@ -125,7 +125,9 @@ bool isAdult(QStringView text)
     matcher->reset(input);
     UErrorCode status = U_ZERO_ERROR;
     const bool found = matcher->find(0, status);
-    matcher->reset(icu::UnicodeString());
+    // The matcher keeps a reference to its input: leave it on text that outlives this call.
+    static const icu::UnicodeString nothing;
+    matcher->reset(nothing);
     return U_SUCCESS(status) && found;
 }
 

@@ -1,8 +1,8 @@
 #include "xtreamparse.h"
 
-#include "json/lenient.h"
 #include "text/texttools.h"
 #include "text/tr.h"
+#include "json/lenient.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,29 +21,24 @@
 #include <limits>
 #include <memory>
 
-namespace {
+namespace
+{
 
 using Lenient::str;
 
 // --- JSON top level ---------------------------------------------------------------------------
 
-QJsonDocument parseJson(const QByteArray &reply)
-{
-    // Some panels put a UTF-8 byte order mark in front of their replies.
-    if (reply.startsWith("\xEF\xBB\xBF"))
-        return QJsonDocument::fromJson(QByteArray::fromRawData(reply.constData() + 3, reply.size() - 3));
-    return QJsonDocument::fromJson(reply);
-}
-
+// QJsonDocument skips a leading UTF-8 byte order mark, which some panels send, and reads integers
+// too long for 64 bits as doubles instead of failing the reply.
 QJsonArray topArray(const QByteArray &reply)
 {
-    const QJsonDocument doc = parseJson(reply);
+    const QJsonDocument doc = QJsonDocument::fromJson(reply);
     return doc.isArray() ? doc.array() : QJsonArray();
 }
 
 std::optional<QJsonObject> topObject(const QByteArray &reply)
 {
-    const QJsonDocument doc = parseJson(reply);
+    const QJsonDocument doc = QJsonDocument::fromJson(reply);
     if (!doc.isObject())
         return std::nullopt;
     return doc.object();
@@ -134,8 +129,7 @@ std::optional<int> yearOfText(const std::optional<QString> &text)
     return yearInRange(parseDecimal(QStringView(*text).first(std::min<qsizetype>(4, text->size()))));
 }
 
-template<typename T>
-std::optional<T> orElse(std::optional<T> first, const std::optional<T> &second)
+template <typename T> std::optional<T> orElse(std::optional<T> first, const std::optional<T> &second)
 {
     return first ? first : second;
 }
@@ -179,8 +173,7 @@ qsizetype graphemeCount(QStringView text)
 
 bool isBase64Letter(char16_t c)
 {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+'
-        || c == u'/';
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+' || c == u'/';
 }
 
 // Standard padded base64; characters outside the alphabet are skipped.
@@ -209,9 +202,8 @@ std::optional<QByteArray> decodeBase64(QStringView text)
 
 bool hasStrayControl(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        return c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r';
-    });
+    return std::any_of(text.begin(), text.end(),
+        [](QChar c) { return c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r'; });
 }
 
 // Guide texts usually come base64-encoded, but some panels send them plain. A plain title may also
@@ -316,7 +308,7 @@ std::optional<Series> oneSeries(const QJsonObject &o, const Fallbacks &fallbacks
     auto clean = TextTools::cleanTitle(s.rawName);
     s.name = std::move(clean.name);
     // Only the first date text present is read, even when it gives no year.
-    s.year = orElse(yearOfText(firstText(o, {u"releaseDate", u"release_date", u"year"})), clean.year);
+    s.year = orElse(yearOfText(firstText(o, { u"releaseDate", u"release_date", u"year" })), clean.year);
     s.cover = imageOf(o, u"cover");
     s.plot = str(o, u"plot");
     s.genre = str(o, u"genre");
@@ -339,7 +331,10 @@ std::optional<int> durationOf(const QJsonObject &o)
 class SeasonBuilder
 {
 public:
-    explicit SeasonBuilder(const Fallbacks &fallbacks) : m_fallbacks(fallbacks) { }
+    explicit SeasonBuilder(const Fallbacks &fallbacks)
+        : m_fallbacks(fallbacks)
+    {
+    }
 
     void addAll(const QJsonValue &episodes)
     {
@@ -353,10 +348,10 @@ public:
     std::map<int, QList<Episode>> take()
     {
         for (auto &[season, list] : m_seasons) {
-            std::stable_sort(list.begin(), list.end(),
-                             [](const Episode &a, const Episode &b) { return a.number < b.number; });
-            const auto last = std::unique(list.begin(), list.end(),
-                                          [](const Episode &a, const Episode &b) { return a.number == b.number; });
+            std::stable_sort(
+                list.begin(), list.end(), [](const Episode &a, const Episode &b) { return a.number < b.number; });
+            const auto last = std::unique(
+                list.begin(), list.end(), [](const Episode &a, const Episode &b) { return a.number == b.number; });
             list.erase(last, list.end());
         }
         return std::move(m_seasons);
@@ -439,8 +434,7 @@ std::optional<Programme> programme(const QJsonObject &o)
 }
 
 // One entry per object element of a top-level array, in reply order; unusable entries skipped.
-template<typename T, typename Make>
-QList<T> listOf(const QByteArray &reply, Make make)
+template <typename T, typename Make> QList<T> listOf(const QByteArray &reply, Make make)
 {
     const QJsonArray array = topArray(reply);
     const Fallbacks fallbacks;
@@ -490,7 +484,8 @@ bool isTitleJoiner(QChar c)
 
 } // namespace
 
-namespace XtreamParse {
+namespace XtreamParse
+{
 
 std::optional<AccountInfo> account(const QByteArray &reply)
 {
@@ -596,8 +591,8 @@ QList<Programme> epgListings(const QByteArray &reply)
             out.append(std::move(*p));
     }
     std::stable_sort(out.begin(), out.end(), [](const Programme &a, const Programme &b) { return a.start < b.start; });
-    const auto last = std::unique(out.begin(), out.end(),
-                                  [](const Programme &a, const Programme &b) { return a.start == b.start; });
+    const auto last = std::unique(
+        out.begin(), out.end(), [](const Programme &a, const Programme &b) { return a.start == b.start; });
     out.erase(last, out.end());
     return out;
 }

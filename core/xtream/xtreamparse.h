@@ -18,7 +18,8 @@
 // (the repository runs them off the GUI thread). Lenient throughout: list parsers skip entries they
 // cannot use, and a reply that is not the expected JSON gives an empty list or no details. Only the
 // account reply can fail. Fallback names follow the interface language at the moment of the call.
-namespace XtreamParse {
+namespace XtreamParse
+{
 
 // Absent when the reply is not a JSON object with a "user_info" object: the caller reports
 // NuvoError::unexpectedResponse.

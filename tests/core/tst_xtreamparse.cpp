@@ -273,9 +273,8 @@ void TestXtreamParse::liveStreamsRealReply()
     QCOMPARE(news.id, QStringLiteral("live:101"));
     QCOMPARE(news.streamId, OptText(QStringLiteral("101")));
     QCOMPARE(news.rawName, QStringLiteral("News Channel HD"));
-    const auto clean = TextTools::cleanChannel(news.rawName);
-    QCOMPARE(news.name, clean.name);
-    QCOMPARE(news.badges, clean.badges);
+    QCOMPARE(news.name, QStringLiteral("News Channel"));
+    QCOMPARE(news.badges, QStringList{QStringLiteral("HD")});
     QCOMPARE(news.logo, OptText(QStringLiteral("http://example-panel.tv/logos/news.png")));
     QCOMPARE(news.categoryId, QStringLiteral("1"));
     QCOMPARE(news.tvgId, OptText(QStringLiteral("news.example")));
@@ -368,10 +367,9 @@ void TestXtreamParse::vodStreamsRealReply()
     QCOMPARE(voyage.id, QStringLiteral("vod:9001"));
     QCOMPARE(voyage.streamId, OptText(QStringLiteral("9001")));
     QCOMPARE(voyage.rawName, QStringLiteral("The Long Voyage (2024)"));
-    const auto clean = TextTools::cleanTitle(voyage.rawName);
-    QCOMPARE(voyage.name, clean.name);
-    QCOMPARE(voyage.badges, clean.badges);
-    QCOMPARE(voyage.year, clean.year);
+    QCOMPARE(voyage.name, QStringLiteral("The Long Voyage"));
+    QCOMPARE(voyage.badges, QStringList());
+    QCOMPARE(voyage.year, OptInt(2024));
     QCOMPARE(voyage.poster, OptText(QStringLiteral("http://example-panel.tv/covers/long-voyage.jpg")));
     QCOMPARE(voyage.rating, OptDouble(7.5));
     QCOMPARE(voyage.added, std::optional(utc(1700000000)));

@@ -1,0 +1,71 @@
+#include "librarywriter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+LibraryWriter::LibraryWriter(QString path, bool keepExistingAside)
+    : m_path(std::move(path))
+    , m_keepAside(keepExistingAside)
+{
+    m_pool.setMaxThreadCount(1);
+    m_pool.setThreadPriority(QThread::LowPriority);
+}
+
+LibraryWriter::~LibraryWriter()
+{
+    wait();
+}
+
+void LibraryWriter::enqueue(LibraryData snapshot)
+{
+    m_pool.start([this, snapshot = std::move(snapshot)] { write(snapshot); });
+}
+
+void LibraryWriter::writeNow(const LibraryData &data)
+{
+    wait();
+    write(data);
+}
+
+void LibraryWriter::wait()
+{
+    m_pool.waitForDone();
+}
+
+// Failures are dropped: the data stays in memory and the next save tries again.
+void LibraryWriter::write(const LibraryData &data)
+{
+    const QByteArray bytes = data.toJson();
+    const QMutexLocker lock(&m_mutex);
+    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        return;
+    if (m_keepAside && !moveUnreadableAside())
+        return;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
+}
+
+bool LibraryWriter::moveUnreadableAside()
+{
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink()) {
+        m_keepAside = false;
+        return true;
+    }
+    const QString stem = info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(".unreadable-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = stem + QStringLiteral(".json");
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = stem + u'-' + QString::number(n) + QStringLiteral(".json");
+    if (!QFile::rename(m_path, aside))
+        return false;
+    m_keepAside = false;
+    return true;
+}

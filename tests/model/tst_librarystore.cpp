@@ -1,0 +1,299 @@
+#include "librarystore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+ContentRef ref(const QString &id, ContentKind kind = ContentKind::Movie)
+{
+    ContentRef r;
+    r.id = id;
+    r.kind = kind;
+    r.name = id;
+    return r;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+std::optional<LibraryData> onDisk(const QString &path)
+{
+    return LibraryData::fromJson(readAll(path));
+}
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+// In the rule table: no position stored.
+constexpr double absent = notANumber;
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+class TestLibraryStore : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_file;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_file = m_dir->filePath(QStringLiteral("Nuvoro/library.json"));
+    }
+
+    void readsTheFileOnce_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("readable");
+
+        QTest::addRow("valid") << QByteArray(R"({"favorites":[{"id":"vod:1","kind":"movie","name":"A"}],)"
+                                             R"("history":[],"positions":{"vod:1":{"position":40,"duration":90,)"
+                                             R"("updated":1700000000.5}},"watched":["vod:2"],"lastLiveId":"live:3"})")
+                               << true;
+        QTest::addRow("no lastLiveId") << QByteArray(R"({"favorites":[],"history":[],"positions":{},"watched":[]})")
+                                       << true;
+        QTest::addRow("invalid JSON") << QByteArray("{\"favorites\":[") << false;
+        QTest::addRow("watched missing") << QByteArray(R"({"favorites":[],"history":[],"positions":{}})") << false;
+        QTest::addRow("dates as text") << QByteArray(R"({"favorites":[],"history":[],"positions":{"vod:1":)"
+                                                     R"({"position":40,"duration":90,"updated":"2024-01-01"}},)"
+                                                     R"("watched":[]})")
+                                       << false;
+        QTest::addRow("unknown kind") << QByteArray(
+            R"({"favorites":[{"id":"x","kind":"radio","name":"X"}],"history":[],"positions":{},)"
+            R"("watched":[]})") << false;
+    }
+
+    // An unreadable file starts the empty library; it is left alone until the first save, which
+    // keeps it beside under a new name before replacing it.
+    void readsTheFileOnce()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, readable);
+        writeAll(m_file, content);
+
+        LibraryStore store(m_file);
+        QCOMPARE(store.data(), readable ? *LibraryData::fromJson(content) : LibraryData {});
+        QTest::qWait(50);
+        QCOMPARE(readAll(m_file), content);
+
+        store.toggleFavorite(ref(QStringLiteral("vod:9")));
+        store.saveNow();
+        QCOMPARE(onDisk(m_file), std::optional(store.data()));
+        QVERIFY(store.data().isFavorite(QStringLiteral("vod:9")));
+
+        const QStringList aside = QDir(QFileInfo(m_file).absolutePath())
+                                      .entryList({ QStringLiteral("library.unreadable-*.json") }, QDir::Files);
+        QCOMPARE(aside.size(), readable ? 0 : 1);
+        if (!readable)
+            QCOMPARE(readAll(QFileInfo(m_file).absolutePath() + u'/' + aside.first()), content);
+
+        // Only the first save keeps a copy: later saves simply replace the file.
+        store.toggleFavorite(ref(QStringLiteral("vod:10")));
+        store.saveNow();
+        QCOMPARE(QDir(QFileInfo(m_file).absolutePath()).entryList(QDir::Files).size(), readable ? 1 : 2);
+    }
+
+    void missingFileStartsEmpty()
+    {
+        LibraryStore store(m_file);
+        QCOMPARE(store.data(), LibraryData {});
+        QTest::qWait(50);
+        QVERIFY(!QFileInfo::exists(QFileInfo(m_file).absolutePath()));
+        store.addHistory(ref(QStringLiteral("live:1"), ContentKind::Live));
+        store.saveNow();
+        QCOMPARE(QDir(QFileInfo(m_file).absolutePath()).entryList(QDir::Files),
+            QStringList { QStringLiteral("library.json") });
+    }
+
+    void watchedRule_data()
+    {
+        QTest::addColumn<ContentKind>("kind");
+        QTest::addColumn<double>("earlier"); // a position stored before
+        QTest::addColumn<double>("position");
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<double>("storedPosition");
+        QTest::addColumn<double>("storedDuration");
+        QTest::addColumn<bool>("watched");
+
+        QTest::addRow("95 of 100 marks watched")
+            << ContentKind::Movie << 400.0 << 95.0 << 100.0 << true << absent << 0.0 << true;
+        QTest::addRow("94 of 100 is stored")
+            << ContentKind::Movie << absent << 94.0 << 100.0 << false << 94.0 << 100.0 << false;
+        QTest::addRow("episode near its end")
+            << ContentKind::Episode << absent << 1390.0 << 1400.0 << true << absent << 0.0 << true;
+        QTest::addRow("exactly 15 s is stored")
+            << ContentKind::Movie << absent << 15.0 << 7200.0 << false << 15.0 << 7200.0 << false;
+        QTest::addRow("under 15 s keeps the earlier")
+            << ContentKind::Movie << 400.0 << 10.0 << 7200.0 << false << 400.0 << 7200.0 << false;
+        QTest::addRow("under 15 s with nothing earlier")
+            << ContentKind::Movie << absent << 10.0 << 7200.0 << false << absent << 0.0 << false;
+        QTest::addRow("unknown duration")
+            << ContentKind::Movie << absent << 20.0 << 0.0 << false << 20.0 << 0.0 << false;
+        QTest::addRow("negative duration")
+            << ContentKind::Movie << absent << 5000.0 << -1.0 << false << 5000.0 << 0.0 << false;
+        QTest::addRow("live never stored")
+            << ContentKind::Live << absent << 3000.0 << 3100.0 << false << absent << 0.0 << false;
+        QTest::addRow("NaN position") << ContentKind::Movie << 400.0 << notANumber << 100.0 << false << 400.0 << 7200.0
+                                      << false;
+        QTest::addRow("infinite position")
+            << ContentKind::Movie << absent << inf << 100.0 << false << absent << 0.0 << false;
+        QTest::addRow("NaN duration") << ContentKind::Movie << absent << 60.0 << notANumber << false << absent << 0.0
+                                      << false;
+        QTest::addRow("infinite duration")
+            << ContentKind::Movie << 400.0 << 60.0 << inf << false << 400.0 << 7200.0 << false;
+    }
+
+    void watchedRule()
+    {
+        QFETCH(ContentKind, kind);
+        QFETCH(double, earlier);
+        QFETCH(double, position);
+        QFETCH(double, duration);
+        QFETCH(bool, result);
+        QFETCH(double, storedPosition);
+        QFETCH(double, storedDuration);
+        QFETCH(bool, watched);
+
+        auto owned = std::make_unique<LibraryStore>(m_file);
+        LibraryStore &store = *owned;
+        const ContentRef item = ref(QStringLiteral("vod:7"), kind);
+        if (!std::isnan(earlier))
+            store.savePosition(item, earlier, 7200);
+        QSignalSpy changed(&store, &LibraryStore::dataChanged);
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+
+        QCOMPARE(store.savePosition(item, position, duration), result);
+        QCOMPARE(changed.count(), 1);
+        const auto stored = store.data().positions.value(item.id);
+        QCOMPARE(store.data().positions.contains(item.id), !std::isnan(storedPosition));
+        if (!std::isnan(storedPosition)) {
+            QCOMPARE(stored.position, storedPosition);
+            QCOMPARE(stored.duration, storedDuration);
+            if (storedPosition == position)
+                QVERIFY(stored.updated >= before);
+        }
+        QCOMPARE(store.data().watched.contains(item.id), watched);
+
+        // Whatever the rule did, a save is pending: the store writes it as it goes away.
+        const LibraryData last = store.data();
+        owned.reset();
+        QCOMPARE(onDisk(m_file), std::optional(last));
+    }
+
+    void edits()
+    {
+        LibraryStore store(m_file);
+        const ContentRef channel = ref(QStringLiteral("live:1"), ContentKind::Live);
+        const ContentRef movie = ref(QStringLiteral("vod:2"));
+        store.addHistory(channel);
+        store.addHistory(movie);
+        QVERIFY(store.toggleFavorite(movie));
+        store.savePosition(movie, 300, 6000);
+        store.setWatched(QStringLiteral("ep:3"), true);
+
+        store.removeHistory(movie.id);
+        QCOMPARE(store.data().history, QList { channel });
+        QVERIFY(!store.data().positions.contains(movie.id));
+        QVERIFY(store.data().isFavorite(movie.id));
+
+        store.savePosition(movie, 300, 6000);
+        store.setWatched(movie.id, true);
+        store.setWatched(movie.id, false);
+        QVERIFY(!store.data().watched.contains(movie.id));
+        store.savePosition(movie, 300, 6000);
+        store.setWatched(movie.id, false);
+        QVERIFY(store.data().positions.contains(movie.id));
+
+        // Marking an id that is already watched changes nothing but still publishes and saves.
+        store.saveNow();
+        const LibraryData before = store.data();
+        QSignalSpy changed(&store, &LibraryStore::dataChanged);
+        QFile::remove(m_file);
+        store.setWatched(QStringLiteral("ep:3"), true);
+        QCOMPARE(store.data(), before);
+        QCOMPARE(changed.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_file), 3000);
+
+        store.clearAll();
+        QCOMPARE(store.data(), LibraryData {});
+        QTRY_COMPARE_WITH_TIMEOUT(onDisk(m_file), std::optional(LibraryData {}), 3000);
+    }
+
+    // A burst of changes less than 0.6 s apart gives one write of the last state.
+    void burstGivesOneDelayedWrite()
+    {
+        LibraryStore store(m_file);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastChange = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                QTest::qWait(200);
+            store.toggleFavorite(ref(QStringLiteral("vod:%1").arg(i)));
+            lastChange = clock.elapsed();
+        }
+        while (!QFileInfo::exists(m_file) && clock.elapsed() < lastChange + 3000)
+            QTest::qWait(5);
+        const qint64 written = clock.elapsed();
+        QVERIFY2(written >= lastChange + 590,
+            qPrintable(QStringLiteral("written %1 ms after the last change").arg(written - lastChange)));
+        QCOMPARE(onDisk(m_file), std::optional(store.data()));
+        QCOMPARE(store.data().favorites.size(), 3);
+    }
+
+    void saveDuringSave_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::addRow("saveNow while a delayed write runs") << false;
+        QTest::addRow("quit while a delayed write runs") << true;
+    }
+
+    // A newer save never loses to an older one still being written.
+    void saveDuringSave()
+    {
+        QFETCH(bool, quit);
+        // Big enough that writing it takes a while.
+        LibraryData big;
+        for (int i = 0; i < 60000; ++i)
+            big.favorites.append(ref(QStringLiteral("vod:%1").arg(i)));
+        writeAll(m_file, big.toJson());
+        auto store = std::make_unique<LibraryStore>(m_file);
+        store->toggleFavorite(ref(QStringLiteral("vod:older")));
+        QTest::qWait(LibraryStore::saveDelayMs + 20);
+
+        store->clearAll();
+        store->toggleFavorite(ref(QStringLiteral("vod:newest")));
+        const LibraryData newest = store->data();
+        if (quit)
+            store.reset();
+        else
+            store->saveNow();
+        QCOMPARE(onDisk(m_file), std::optional(newest));
+        QTest::qWait(LibraryStore::saveDelayMs + 200);
+        QCOMPARE(onDisk(m_file), std::optional(newest));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLibraryStore)
+#include "tst_librarystore.moc"

@@ -90,10 +90,12 @@ std::optional<QDateTime> dateOf(const QJsonObject &object, QStringView key)
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
+bool looksLikeImage(QStringView trimmed);
+// str() already trims what validImage() trims, so the text is kept without a copy.
 std::optional<QString> imageOf(const QJsonObject &object, QStringView key)
 {
-    const auto text = str(object, key);
-    return text ? XtreamParse::validImage(*text) : std::nullopt;
+    auto text = str(object, key);
+    return text && looksLikeImage(*text) ? text : std::nullopt;
 }
 
 // Decimal comma accepted; a 0-100 scale becomes 0-10.
@@ -134,6 +136,23 @@ template <typename T> std::optional<T> orElse(std::optional<T> first, const std:
     return first ? first : second;
 }
 
+// The reading of the first key that gives a value; later keys are not read once one does.
+template <typename Read>
+auto firstOf(const QJsonObject &object, std::initializer_list<QStringView> keys, Read read)
+    -> decltype(read(object, QStringView()))
+{
+    for (const QStringView key : keys) {
+        if (auto value = read(object, key))
+            return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> textOf(const QJsonObject &object, QStringView key)
+{
+    return str(object, key);
+}
+
 // Space separators and the tab; line breaks are kept.
 bool isWhitespace(QChar c)
 {
@@ -160,6 +179,8 @@ qsizetype graphemeCount(QStringView text)
         return std::unique_ptr<const icu::BreakIterator>(
             icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     }();
+    if (!prototype)
+        return text.size();
     const std::unique_ptr<icu::BreakIterator> it(prototype->clone());
     const icu::UnicodeString u(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
     it->setText(u);
@@ -167,6 +188,11 @@ qsizetype graphemeCount(QStringView text)
     for (it->first(); it->next() != icu::BreakIterator::DONE;)
         ++count;
     return count;
+}
+
+bool looksLikeImage(QStringView trimmed)
+{
+    return trimmed.startsWith(u"http") && graphemeCount(trimmed) > 10;
 }
 
 // --- Guide texts --------------------------------------------------------------------------------
@@ -233,7 +259,7 @@ struct Fallbacks {
 
 QString rawTitle(const QJsonObject &o, const Fallbacks &fallbacks)
 {
-    return orElse(str(o, u"name"), str(o, u"title")).value_or(fallbacks.untitled);
+    return firstOf(o, { u"name", u"title" }, textOf).value_or(fallbacks.untitled);
 }
 
 int archiveDays(const QJsonObject &o)
@@ -279,21 +305,12 @@ std::optional<Movie> movie(const QJsonObject &o, const Fallbacks &fallbacks)
     m.name = std::move(clean.name);
     m.badges = std::move(clean.badges);
     m.year = orElse(yearInRange(Lenient::int64(o, u"year")), clean.year);
-    m.poster = orElse(imageOf(o, u"stream_icon"), imageOf(o, u"cover"));
+    m.poster = firstOf(o, { u"stream_icon", u"cover" }, imageOf);
     m.rating = ratingOf(o, u"rating");
     m.added = dateOf(o, u"added");
     m.ext = str(o, u"container_extension").value_or(QStringLiteral("mp4"));
     m.categoryId = str(o, u"category_id").value_or(QString());
     return m;
-}
-
-std::optional<QString> firstText(const QJsonObject &o, std::initializer_list<QStringView> keys)
-{
-    for (const QStringView key : keys) {
-        if (auto text = str(o, key))
-            return text;
-    }
-    return std::nullopt;
 }
 
 std::optional<Series> oneSeries(const QJsonObject &o, const Fallbacks &fallbacks)
@@ -308,7 +325,7 @@ std::optional<Series> oneSeries(const QJsonObject &o, const Fallbacks &fallbacks
     auto clean = TextTools::cleanTitle(s.rawName);
     s.name = std::move(clean.name);
     // Only the first date text present is read, even when it gives no year.
-    s.year = orElse(yearOfText(firstText(o, { u"releaseDate", u"release_date", u"year" })), clean.year);
+    s.year = orElse(yearOfText(firstOf(o, { u"releaseDate", u"release_date", u"year" }, textOf)), clean.year);
     s.cover = imageOf(o, u"cover");
     s.plot = str(o, u"plot");
     s.genre = str(o, u"genre");
@@ -404,8 +421,8 @@ private:
         e.season = intOf(o, u"season").value_or(fallbackSeason);
         e.number = intOf(o, u"episode_num").value_or(position);
         e.ext = str(o, u"container_extension").value_or(QStringLiteral("mkv"));
-        e.plot = orElse(str(info, u"plot"), str(info, u"description"));
-        e.image = orElse(imageOf(info, u"movie_image"), imageOf(info, u"cover_big"));
+        e.plot = firstOf(info, { u"plot", u"description" }, textOf);
+        e.image = firstOf(info, { u"movie_image", u"cover_big" }, imageOf);
         e.durationSecs = durationOf(info);
         m_seasons[e.season].append(std::move(e));
     }
@@ -451,7 +468,7 @@ template <typename T, typename Make> QList<T> listOf(const QByteArray &reply, Ma
 
 std::optional<QString> trailerOf(const QJsonObject &info)
 {
-    const auto text = orElse(str(info, u"youtube_trailer"), str(info, u"trailer"));
+    const auto text = firstOf(info, { u"youtube_trailer", u"trailer" }, textOf);
     return text ? XtreamParse::youtubeId(*text) : std::nullopt;
 }
 
@@ -545,14 +562,14 @@ std::optional<MovieInfo> vodInfo(const QByteArray &reply)
         return std::nullopt;
     const QJsonObject o = root->value(u"info").toObject();
     MovieInfo info;
-    info.plot = orElse(str(o, u"plot"), str(o, u"description"));
-    info.cast = orElse(str(o, u"cast"), str(o, u"actors"));
+    info.plot = firstOf(o, { u"plot", u"description" }, textOf);
+    info.cast = firstOf(o, { u"cast", u"actors" }, textOf);
     info.director = str(o, u"director");
     info.genre = str(o, u"genre");
-    info.releaseDate = orElse(str(o, u"releasedate"), str(o, u"release_date"));
+    info.releaseDate = firstOf(o, { u"releasedate", u"release_date" }, textOf);
     info.durationSecs = durationOf(o);
     info.rating = ratingOf(o, u"rating");
-    info.cover = orElse(imageOf(o, u"movie_image"), imageOf(o, u"cover_big"));
+    info.cover = firstOf(o, { u"movie_image", u"cover_big" }, imageOf);
     info.backdrop = Lenient::firstURL(o, u"backdrop_path");
     info.trailer = trailerOf(o);
     return info;
@@ -572,7 +589,7 @@ SeriesDetails seriesInfo(const QByteArray &reply)
     details.backdrop = Lenient::firstURL(info, u"backdrop_path");
     details.genre = str(info, u"genre");
     details.rating = ratingOf(info, u"rating");
-    details.year = yearOfText(orElse(str(info, u"releaseDate"), str(info, u"release_date")));
+    details.year = yearOfText(firstOf(info, { u"releaseDate", u"release_date" }, textOf));
     details.cast = str(info, u"cast");
     details.director = str(info, u"director");
     return details;
@@ -600,9 +617,7 @@ QList<Programme> epgListings(const QByteArray &reply)
 std::optional<QString> validImage(QStringView text)
 {
     const QStringView trimmed = Lenient::trimmedWithLineBreaks(text);
-    if (!trimmed.startsWith(u"http") || graphemeCount(trimmed) <= 10)
-        return std::nullopt;
-    return trimmed.toString();
+    return looksLikeImage(trimmed) ? std::optional(trimmed.toString()) : std::nullopt;
 }
 
 std::optional<qint64> parseDuration(QStringView text)

@@ -504,11 +504,11 @@ bool isTitleJoiner(QChar c)
 namespace XtreamParse
 {
 
-std::optional<AccountInfo> account(const QByteArray &reply)
+Result<AccountInfo> account(const QByteArray &reply)
 {
     const auto root = topObject(reply);
     if (!root || !root->value(u"user_info").isObject())
-        return std::nullopt;
+        return NuvoError::unexpectedResponse();
     const QJsonObject user = root->value(u"user_info").toObject();
     AccountInfo info;
     info.authenticated = Lenient::flag(user, u"auth");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "http/result.h"
 #include "model/category.h"
 #include "model/livechannel.h"
 #include "model/movie.h"
@@ -21,9 +22,9 @@
 namespace XtreamParse
 {
 
-// Absent when the reply is not a JSON object with a "user_info" object: the caller reports
-// NuvoError::unexpectedResponse.
-[[nodiscard]] std::optional<AccountInfo> account(const QByteArray &reply);
+// Fails with NuvoError::unexpectedResponse when the reply is not a JSON object with a "user_info"
+// object. A refused login or an inactive account still parses.
+[[nodiscard]] Result<AccountInfo> account(const QByteArray &reply);
 
 // get_live_categories, get_vod_categories, get_series_categories. The first entry of an id wins.
 [[nodiscard]] QList<Category> categories(const QByteArray &reply);

@@ -170,7 +170,12 @@ void TestXtreamParse::account()
 {
     QFETCH(QByteArray, reply);
     QFETCH(std::optional<AccountInfo>, expected);
-    QCOMPARE(XtreamParse::account(reply), expected);
+    const Result<AccountInfo> got = XtreamParse::account(reply);
+    QCOMPARE(got.ok(), expected.has_value());
+    if (expected)
+        QCOMPARE(got.value(), *expected);
+    else
+        QCOMPARE(got.error(), NuvoError::unexpectedResponse());
 }
 
 void TestXtreamParse::liveExtension_data()
@@ -274,7 +279,7 @@ void TestXtreamParse::liveStreamsRealReply()
     QCOMPARE(news.streamId, OptText(QStringLiteral("101")));
     QCOMPARE(news.rawName, QStringLiteral("News Channel HD"));
     QCOMPARE(news.name, QStringLiteral("News Channel"));
-    QCOMPARE(news.badges, QStringList{QStringLiteral("HD")});
+    QCOMPARE(news.badges, QStringList { QStringLiteral("HD") });
     QCOMPARE(news.logo, OptText(QStringLiteral("http://example-panel.tv/logos/news.png")));
     QCOMPARE(news.categoryId, QStringLiteral("1"));
     QCOMPARE(news.tvgId, OptText(QStringLiteral("news.example")));

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// One source's folder of raw provider replies: <caches>/Nuvoro/<namespace>/<file>. The file's
+// modification time is its only freshness stamp. Nothing here reports an error: a failed read is
+// a missing file and a failed write leaves things as they were. Folders are made user-only
+// (0700) and files user-only (0600): Xtream replies carry the password.
+class DiskCache
+{
+public:
+    // `base` replaces the user's caches folder (tests, and repositories whose creator chose one).
+    // Nothing is created on disk here.
+    explicit DiskCache(const QString &nameSpace, const std::optional<QString> &base = std::nullopt);
+
+    [[nodiscard]] QString directory() const { return m_directory; }
+    // Where the file of `name` lives: always directly inside `directory()`.
+    [[nodiscard]] QString filePath(const QString &name) const;
+
+    // The bytes when the file is strictly younger than `maxAgeSecs` (a future date counts as fresh).
+    [[nodiscard]] std::optional<QByteArray> read(const QString &name, double maxAgeSecs) const;
+    [[nodiscard]] std::optional<QByteArray> readAnyAge(const QString &name) const;
+    // Replaces the file atomically, so a reader never sees half of it.
+    void write(const QString &name, const QByteArray &bytes) const;
+    // Removes the folder and everything in it.
+    void clear() const;
+
+    // A name as one file name: every "/" becomes "_". Names that would mean the folder itself or
+    // its parent ("", ".", "..") gain a leading "_", so no name reaches outside the folder.
+    [[nodiscard]] static QString fileName(const QString &name);
+
+private:
+    QString m_parent; // <caches>/Nuvoro
+    QString m_directory;
+};

@@ -190,8 +190,8 @@ private Q_SLOTS:
                                    << u"offline"_s;
         QTest::addRow("announced too large") << Reply { .body = body, .headers = { { "Content-Length", "600000000" } } }
                                              << HTTPClient::maxBodySize << u"network(\"réponse trop volumineuse\")"_s;
-        QTest::addRow("grows too large") << Reply { .body = body, .headers = { { "Transfer-Encoding", "chunked" } } }
-                                         << qint64(50000) << u"network(\"réponse trop volumineuse\")"_s;
+        QTest::addRow("grows too large") << Reply { .body = body, .chunked = true } << qint64(50000)
+                                         << u"network(\"réponse trop volumineuse\")"_s;
         QTest::addRow("inflates too large") << Reply { .body = body, .gzipEncoded = true } << qint64(50000)
                                             << u"network(\"réponse trop volumineuse\")"_s;
     }
@@ -201,8 +201,6 @@ private Q_SLOTS:
         QFETCH(Reply, reply);
         QFETCH(qint64, bound);
         QFETCH(QString, expected);
-        if (reply.headers.value(0).second == "chunked")
-            reply.body = chunked(reply.body);
         TestHttpServer server;
         server.route(u"/f"_s, reply);
         HTTPClient client(bound);
@@ -335,17 +333,6 @@ private Q_SLOTS:
         QVERIFY(NuvoError::http(404) != NuvoError::http(403));
         QVERIFY(NuvoError::badAddress() != NuvoError::offline());
         QVERIFY(NuvoError::accountInactive(u"a"_s) != NuvoError::network(u"a"_s));
-    }
-
-private:
-    static QByteArray chunked(const QByteArray &body)
-    {
-        QByteArray out;
-        for (qsizetype i = 0; i < body.size(); i += 4096) {
-            const QByteArray piece = body.mid(i, 4096);
-            out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
-        }
-        return out + "0\r\n\r\n";
     }
 };
 

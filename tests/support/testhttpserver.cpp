@@ -59,6 +59,16 @@ QByteArray deflateWith(const QByteArray &raw, int windowBits)
     return out;
 }
 
+QByteArray chunkedCoding(const QByteArray &body)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < body.size(); i += 4096) {
+        const QByteArray piece = body.mid(i, 4096);
+        out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
 // Parses the request line and the headers; the body is left to the caller.
 TestHttpServer::Request parseHead(const QByteArray &head)
 {
@@ -219,12 +229,15 @@ void TestHttpServer::send(QTcpSocket *socket, const Reply &reply)
         socket->abort();
         return;
     }
-    const QByteArray body = reply.gzipEncoded ? gzip(reply.body) : reply.body;
+    const QByteArray encoded = reply.gzipEncoded ? gzip(reply.body) : reply.body;
+    const QByteArray body = reply.chunked ? chunkedCoding(encoded) : encoded;
     const bool closing = reply.cutAfter >= 0;
     QList<Header> own;
     if (closing)
         own.append(Header { "Connection", "close" });
-    if (!hasNoBody(reply.status))
+    if (reply.chunked)
+        own.append(Header { "Transfer-Encoding", "chunked" });
+    else if (!hasNoBody(reply.status))
         own.append(Header { "Content-Length", QByteArray::number(body.size()) });
     if (reply.gzipEncoded)
         own.append(Header { "Content-Encoding", "gzip" });

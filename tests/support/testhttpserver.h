@@ -41,6 +41,8 @@ public:
         QList<Header> headers;
         // Send the body gzip-compressed with "Content-Encoding: gzip".
         bool gzipEncoded = false;
+        // Send the body in chunked transfer coding, without a Content-Length.
+        bool chunked = false;
         // Wait before sending anything.
         int delayMs = 0;
         // Send the body in this many pieces, `pieceIntervalMs` apart.

@@ -90,7 +90,48 @@ std::optional<QDateTime> dateOf(const QJsonObject &object, QStringView key)
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
-bool looksLikeImage(QStringView trimmed);
+// Space separators and the tab; line breaks are kept.
+bool isWhitespace(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+QStringView trimWhitespace(QStringView text)
+{
+    while (!text.isEmpty() && isWhitespace(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isWhitespace(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// User-perceived characters.
+qsizetype graphemeCount(QStringView text)
+{
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u' ' && c <= u'~'; });
+    if (plain)
+        return text.size();
+    static const std::unique_ptr<const icu::BreakIterator> prototype = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        return std::unique_ptr<const icu::BreakIterator>(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    }();
+    if (!prototype)
+        return text.size();
+    const std::unique_ptr<icu::BreakIterator> it(prototype->clone());
+    const icu::UnicodeString u(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+    it->setText(u);
+    qsizetype count = 0;
+    for (it->first(); it->next() != icu::BreakIterator::DONE;)
+        ++count;
+    return count;
+}
+
+bool looksLikeImage(QStringView trimmed)
+{
+    return trimmed.startsWith(u"http") && graphemeCount(trimmed) > 10;
+}
+
 // str() already trims what validImage() trims, so the text is kept without a copy.
 std::optional<QString> imageOf(const QJsonObject &object, QStringView key)
 {
@@ -151,48 +192,6 @@ auto firstOf(const QJsonObject &object, std::initializer_list<QStringView> keys,
 std::optional<QString> textOf(const QJsonObject &object, QStringView key)
 {
     return str(object, key);
-}
-
-// Space separators and the tab; line breaks are kept.
-bool isWhitespace(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-QStringView trimWhitespace(QStringView text)
-{
-    while (!text.isEmpty() && isWhitespace(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && isWhitespace(text.back()))
-        text.chop(1);
-    return text;
-}
-
-// User-perceived characters.
-qsizetype graphemeCount(QStringView text)
-{
-    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u' ' && c <= u'~'; });
-    if (plain)
-        return text.size();
-    static const std::unique_ptr<const icu::BreakIterator> prototype = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        return std::unique_ptr<const icu::BreakIterator>(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    }();
-    if (!prototype)
-        return text.size();
-    const std::unique_ptr<icu::BreakIterator> it(prototype->clone());
-    const icu::UnicodeString u(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
-    it->setText(u);
-    qsizetype count = 0;
-    for (it->first(); it->next() != icu::BreakIterator::DONE;)
-        ++count;
-    return count;
-}
-
-bool looksLikeImage(QStringView trimmed)
-{
-    return trimmed.startsWith(u"http") && graphemeCount(trimmed) > 10;
 }
 
 // --- Guide texts --------------------------------------------------------------------------------

@@ -1,10 +1,11 @@
 #include "librarywriter.h"
 
+#include "atomicwrite.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 LibraryWriter::LibraryWriter(QString path, bool keepExistingAside)
     : m_path(std::move(path))
@@ -44,12 +45,7 @@ void LibraryWriter::write(const LibraryData &data)
         return;
     if (m_keepAside && !moveUnreadableAside())
         return;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    (void)writeAtomically(m_path, bytes);
 }
 
 bool LibraryWriter::moveUnreadableAside()

@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <csignal>
 #include <limits>
+#include <sys/resource.h>
 
 namespace
 {
@@ -292,6 +294,31 @@ private Q_SLOTS:
         QCOMPARE(onDisk(m_file), std::optional(newest));
         QTest::qWait(LibraryStore::saveDelayMs + 200);
         QCOMPARE(onDisk(m_file), std::optional(newest));
+    }
+
+    // A write that fails part-way (disk full, size limit) leaves the previous file whole.
+    void failedWriteKeepsThePreviousFile()
+    {
+        LibraryStore store(m_file);
+        store.addHistory(ref(QStringLiteral("live:1"), ContentKind::Live));
+        store.saveNow();
+        const LibraryData saved = store.data();
+
+        rlimit limits {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limits), 0);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = limits;
+        tiny.rlim_cur = 16;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        store.toggleFavorite(ref(QStringLiteral("vod:2")));
+        store.saveNow();
+        setrlimit(RLIMIT_FSIZE, &limits);
+
+        QCOMPARE(onDisk(m_file), std::optional(saved));
+        QCOMPARE(QDir(QFileInfo(m_file).absolutePath()).entryList(QDir::Files),
+            QStringList { QStringLiteral("library.json") });
+        store.saveNow();
+        QCOMPARE(onDisk(m_file), std::optional(store.data()));
     }
 };
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QImage>
+#include <QMutex>
+#include <QObject>
+#include <QSize>
+#include <memory>
+#include <vector>
+
+// The latest decoded picture, shared between the decoder's threads and the renderer.
+// A decoder writes into a buffer it locked, then displays it; the buffer becomes the latest
+// picture without a copy, and a buffer still shown is never written again.
+class VideoFrames : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Buffer = std::vector<uchar>;
+
+    struct Layout {
+        QSize size;
+        int pitch = 0; // bytes per line
+        int lines = 0; // lines allocated, at least size.height()
+    };
+
+    explicit VideoFrames(QObject *parent = nullptr);
+
+    // Any thread. Sets the size of the pictures to come (32-bit RGB); an empty layout on a size
+    // that is empty or too large.
+    Layout setFormat(QSize size);
+    // Any thread. A buffer for one picture and its token for display() and unlock().
+    [[nodiscard]] void *lock(void **token);
+    void display(void *token);
+    void unlock(void *token);
+
+    // Any thread: hands over a finished picture (a player without a decoder of its own).
+    void present(const QImage &frame);
+
+    [[nodiscard]] QImage latest() const;
+    [[nodiscard]] qint64 frameCount() const;
+
+Q_SIGNALS:
+    // Emitted on the thread that displayed the picture.
+    void frameReady();
+
+private:
+    struct Picture {
+        std::shared_ptr<Buffer> buffer;
+        Layout layout;
+    };
+
+    [[nodiscard]] std::shared_ptr<Buffer> takeBuffer();
+    [[nodiscard]] static QImage wrap(const Picture &picture);
+
+    mutable QMutex m_lock;
+    Layout m_layout;
+    std::vector<std::shared_ptr<Buffer>> m_free;
+    QImage m_latest;
+    qint64 m_frameCount = 0;
+};

@@ -36,14 +36,22 @@ VideoFrames::Layout VideoFrames::setFormat(QSize size)
 std::shared_ptr<VideoFrames::Buffer> VideoFrames::takeBuffer()
 {
     const size_t bytes = size_t(m_layout.pitch) * size_t(m_layout.lines) + tailPadding;
-    while (!m_free.empty()) {
-        std::shared_ptr<Buffer> buffer = std::move(m_free.back());
-        m_free.pop_back();
+    for (auto it = m_free.begin(); it != m_free.end(); ++it) {
         // A buffer still held by a shown picture must not be written.
-        if (buffer.use_count() == 1 && buffer->size() == bytes)
+        if (it->use_count() == 1 && (*it)->size() == bytes) {
+            std::shared_ptr<Buffer> buffer = std::move(*it);
+            m_free.erase(it);
             return buffer;
+        }
     }
     return std::make_shared<Buffer>(bytes);
+}
+
+void VideoFrames::recycle(std::shared_ptr<Buffer> buffer)
+{
+    std::erase_if(m_free, [](const std::shared_ptr<Buffer> &kept) { return kept.use_count() == 1; });
+    if (m_free.size() < keptBuffers)
+        m_free.push_back(std::move(buffer));
 }
 
 void *VideoFrames::lock(void **token)
@@ -53,42 +61,38 @@ void *VideoFrames::lock(void **token)
         *token = nullptr;
         return nullptr;
     }
-    auto *picture = new Picture { takeBuffer(), m_layout };
-    *token = picture;
-    return picture->buffer->data();
+    Slot &slot = m_slots[m_nextSlot];
+    m_nextSlot = (m_nextSlot + 1) % m_slots.size();
+    if (!slot.buffer || slot.buffer.use_count() > 1 || slot.layout != m_layout) {
+        if (slot.buffer && slot.layout == m_layout)
+            recycle(std::move(slot.buffer));
+        slot.buffer = takeBuffer();
+        slot.layout = m_layout;
+    }
+    *token = &slot;
+    return slot.buffer->data();
 }
 
 void VideoFrames::display(void *token)
 {
-    auto *picture = static_cast<Picture *>(token);
-    if (picture == nullptr)
-        return;
+    const auto *slot = static_cast<const Slot *>(token);
     {
         const QMutexLocker locker(&m_lock);
-        m_latest = wrap(*picture);
+        if (slot == nullptr || !slot->buffer)
+            return;
+        m_latest = wrap(*slot);
         ++m_frameCount;
     }
     Q_EMIT frameReady();
 }
 
-void VideoFrames::unlock(void *token)
-{
-    std::unique_ptr<Picture> picture(static_cast<Picture *>(token));
-    if (!picture)
-        return;
-    const QMutexLocker locker(&m_lock);
-    if (m_free.size() < keptBuffers && picture->layout.pitch == m_layout.pitch
-        && picture->layout.lines == m_layout.lines)
-        m_free.push_back(std::move(picture->buffer));
-}
-
-QImage VideoFrames::wrap(const Picture &picture)
+QImage VideoFrames::wrap(const Slot &slot)
 {
     // The image keeps the buffer alive for as long as any copy of it exists.
-    auto *owner = new std::shared_ptr<Buffer>(picture.buffer);
-    const uchar *data = picture.buffer->data();
+    auto *owner = new std::shared_ptr<Buffer>(slot.buffer);
+    const uchar *data = slot.buffer->data();
     return QImage(
-        data, picture.layout.size.width(), picture.layout.size.height(), picture.layout.pitch, QImage::Format_RGB32,
+        data, slot.layout.size.width(), slot.layout.size.height(), slot.layout.pitch, QImage::Format_RGB32,
         [](void *info) { delete static_cast<std::shared_ptr<Buffer> *>(info); }, owner);
 }
 

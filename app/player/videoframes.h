@@ -4,12 +4,13 @@
 #include <QMutex>
 #include <QObject>
 #include <QSize>
+#include <array>
 #include <memory>
 #include <vector>
 
 // The latest decoded picture, shared between the decoder's threads and the renderer.
-// A decoder writes into a buffer it locked, then displays it; the buffer becomes the latest
-// picture without a copy, and a buffer still shown is never written again.
+// A decoder locks a buffer, writes a picture into it and later displays it; the buffer becomes
+// the latest picture without a copy, and a buffer still shown is never written again.
 class VideoFrames : public QObject
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
         QSize size;
         int pitch = 0; // bytes per line
         int lines = 0; // lines allocated, at least size.height()
+        bool operator==(const Layout &) const = default;
     };
 
     explicit VideoFrames(QObject *parent = nullptr);
@@ -28,10 +30,10 @@ public:
     // Any thread. Sets the size of the pictures to come (32-bit RGB); an empty layout on a size
     // that is empty or too large.
     Layout setFormat(QSize size);
-    // Any thread. A buffer for one picture and its token for display() and unlock().
+    // Any thread. A buffer for one picture, and the token that displays it; the token stays
+    // valid for the life of this object.
     [[nodiscard]] void *lock(void **token);
     void display(void *token);
-    void unlock(void *token);
 
     // Any thread: hands over a finished picture (a player without a decoder of its own).
     void present(const QImage &frame);
@@ -44,16 +46,20 @@ Q_SIGNALS:
     void frameReady();
 
 private:
-    struct Picture {
+    struct Slot {
         std::shared_ptr<Buffer> buffer;
         Layout layout;
     };
 
     [[nodiscard]] std::shared_ptr<Buffer> takeBuffer();
-    [[nodiscard]] static QImage wrap(const Picture &picture);
+    void recycle(std::shared_ptr<Buffer> buffer);
+    [[nodiscard]] static QImage wrap(const Slot &slot);
 
     mutable QMutex m_lock;
     Layout m_layout;
+    // Pictures written but not yet displayed keep their slot until the ring comes round.
+    std::array<Slot, 4> m_slots;
+    size_t m_nextSlot = 0;
     std::vector<std::shared_ptr<Buffer>> m_free;
     QImage m_latest;
     qint64 m_frameCount = 0;

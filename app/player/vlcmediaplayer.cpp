@@ -102,7 +102,7 @@ VlcMediaPlayer::VlcMediaPlayer()
     m_player = libvlc_media_player_new(m_instance.get());
     if (m_player == nullptr)
         return;
-    libvlc_video_set_callbacks(m_player, lockFrame, unlockFrame, displayFrame, this);
+    libvlc_video_set_callbacks(m_player, lockFrame, nullptr, displayFrame, this);
     libvlc_video_set_format_callbacks(m_player, setupFormat, nullptr);
     attachEvents(true);
 }
@@ -342,11 +342,6 @@ void *VlcMediaPlayer::lockFrame(void *opaque, void **planes)
     void *token = nullptr;
     planes[0] = static_cast<VlcMediaPlayer *>(opaque)->m_frames.lock(&token);
     return token;
-}
-
-void VlcMediaPlayer::unlockFrame(void *opaque, void *picture, void *const *)
-{
-    static_cast<VlcMediaPlayer *>(opaque)->m_frames.unlock(picture);
 }
 
 void VlcMediaPlayer::displayFrame(void *opaque, void *picture)

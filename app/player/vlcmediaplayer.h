@@ -60,7 +60,6 @@ private:
     static unsigned setupFormat(
         void **opaque, char *chroma, unsigned *width, unsigned *height, unsigned *pitches, unsigned *lines);
     static void *lockFrame(void *opaque, void **planes);
-    static void unlockFrame(void *opaque, void *picture, void *const *planes);
     static void displayFrame(void *opaque, void *picture);
 
     void attachEvents(bool attach);

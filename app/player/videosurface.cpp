@@ -17,14 +17,16 @@ void VideoSurface::setEngine(VideoEngine *engine)
 {
     if (m_engine == engine)
         return;
-    disconnect(m_frameConnection);
-    disconnect(m_aspectConnection);
+    if (m_engine) {
+        m_engine->frames()->disconnect(this);
+        m_engine->disconnect(this);
+    }
     m_engine = engine;
     if (m_engine) {
         // Frames are announced on the decoder's thread; the item is only touched here.
-        m_frameConnection
-            = connect(m_engine->frames(), &VideoFrames::frameReady, this, &QQuickItem::update, Qt::QueuedConnection);
-        m_aspectConnection = connect(m_engine, &VideoEngine::aspectChanged, this, &QQuickItem::update);
+        connect(m_engine->frames(), &VideoFrames::frameReady, this, &QQuickItem::update, Qt::QueuedConnection);
+        connect(m_engine, &VideoEngine::aspectChanged, this, &QQuickItem::update);
+        connect(m_engine, &QObject::destroyed, this, &QQuickItem::update);
         m_lastSize = QSizeF();
         layoutChanged();
     }

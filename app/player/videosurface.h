@@ -41,7 +41,5 @@ private:
 
     QPointer<VideoEngine> m_engine;
     QSizeF m_lastSize;
-    QMetaObject::Connection m_frameConnection;
-    QMetaObject::Connection m_aspectConnection;
     qint64 m_shownImageKey = 0;
 };

@@ -3,7 +3,6 @@
 #include "text/tr.h"
 #include "vlcmediaplayer.h"
 
-#include <QRegularExpression>
 #include <chrono>
 #include <cmath>
 
@@ -113,13 +112,11 @@ QStringList VideoEngine::mediaOptions(const PlayItem &item, int caching)
     return options;
 }
 
-bool VideoEngine::isNetworkAddress(const QString &url)
+bool VideoEngine::isNetworkAddress(const QUrl &url)
 {
-    static const QRegularExpression schemePattern(u"^([A-Za-z][A-Za-z0-9+.-]*):"_s);
     static const QStringList allowed { u"http"_s, u"https"_s, u"rtsp"_s, u"rtmp"_s, u"rtmps"_s, u"udp"_s, u"rtp"_s,
         u"mms"_s, u"mmsh"_s };
-    const QRegularExpressionMatch match = schemePattern.match(url);
-    return match.hasMatch() && allowed.contains(match.captured(1).toLower());
+    return url.isValid() && allowed.contains(url.scheme().toLower());
 }
 
 void VideoEngine::open(const PlayItem &item, int caching)
@@ -132,7 +129,7 @@ void VideoEngine::open(const PlayItem &item, int caching)
     }
     const QStringList options = mediaOptions(item, caching);
     resetPlayback(startTime, Status::Opening);
-    if (!m_player->setMedia(item.url, options)) {
+    if (!m_player->setMedia(item.url.toString(QUrl::FullyEncoded), options)) {
         setStatus(Status::Failed);
         return;
     }

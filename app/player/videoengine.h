@@ -2,7 +2,7 @@
 
 #include "mediaplayer.h"
 #include "mediatrack.h"
-#include "model/playitem.h"
+#include "repository/playitem.h"
 
 #include <QList>
 #include <QObject>
@@ -81,7 +81,7 @@ public:
 
     [[nodiscard]] static QStringList mediaOptions(const PlayItem &item, int caching);
     // Only stream addresses are opened: libVLC would also read local files and capture devices.
-    [[nodiscard]] static bool isNetworkAddress(const QString &url);
+    [[nodiscard]] static bool isNetworkAddress(const QUrl &url);
     [[nodiscard]] static QList<MediaTrack> tracks(const QList<MediaPlayer::Track> &tracks);
     [[nodiscard]] static QString trackLabel(const QString &name);
     [[nodiscard]] static QString aspectKey(AspectMode mode);

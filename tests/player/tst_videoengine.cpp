@@ -34,7 +34,7 @@ struct Rig {
     void open(const QString &url = u"http://127.0.0.1/a.ts"_s, bool live = false)
     {
         PlayItem item;
-        item.url = url;
+        item.url = QUrl(url);
         item.isLive = live;
         engine.open(item, 1500);
     }
@@ -135,7 +135,7 @@ void TestVideoEngine::openOptions()
 
     Rig rig;
     PlayItem item;
-    item.url = u"http://127.0.0.1:8080/live/u/p/1.ts"_s;
+    item.url = QUrl(u"http://127.0.0.1:8080/live/u/p/1.ts"_s);
     item.isLive = live;
     item.userAgent = userAgent;
     item.startAt = startAt;
@@ -145,8 +145,8 @@ void TestVideoEngine::openOptions()
     const QStringList options
         = QStringList { u":network-caching="_s + c, u":live-caching="_s + c, u":http-reconnect"_s } + extra;
     QCOMPARE(rig.player->log,
-        QStringList(
-            { u"media "_s + item.url + u' ' + options.join(u' '), u"play"_s, u"crop none"_s, u"ratio none"_s }));
+        QStringList({ u"media "_s + item.url.toString() + u' ' + options.join(u' '), u"play"_s, u"crop none"_s,
+            u"ratio none"_s }));
     QCOMPARE(rig.engine.status(), Status::Opening);
     QCOMPARE(rig.engine.time(), time);
 }
@@ -204,7 +204,7 @@ void TestVideoEngine::reopenResetsPlaybackButKeepsChoices()
 
     rig.player->log.clear();
     PlayItem next;
-    next.url = u"http://127.0.0.1/b.mp4"_s;
+    next.url = QUrl(u"http://127.0.0.1/b.mp4"_s);
     next.startAt = 30;
     rig.engine.open(next, 1500);
     QCOMPARE(rig.engine.status(), Status::Opening);

@@ -151,7 +151,7 @@ void TestVideoSurface::qmlSeesEngineState()
     player->audio = { { -1, u"Disable"_s }, { 1, u"Track 1 - [English]"_s } };
     VideoEngine engine { std::unique_ptr<MediaPlayer>(player) };
     PlayItem item;
-    item.url = u"http://127.0.0.1/a.mp4"_s;
+    item.url = QUrl(u"http://127.0.0.1/a.mp4"_s);
     engine.open(item, 1500);
     player->notify(MediaPlayer::State::Playing);
 

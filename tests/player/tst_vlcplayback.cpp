@@ -38,7 +38,7 @@ struct Playback {
     void open(const QString &url, std::optional<QString> userAgent = std::nullopt)
     {
         PlayItem item;
-        item.url = url;
+        item.url = QUrl(url);
         item.userAgent = std::move(userAgent);
         engine.open(item, 1500);
     }

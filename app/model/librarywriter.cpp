@@ -1,6 +1,6 @@
 #include "librarywriter.h"
 
-#include "atomicwrite.h"
+#include "io/atomicwrite.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "sourcekeychain.h"
 
-#include "atomicwrite.h"
+#include "io/atomicwrite.h"
 #include "keychainitem.h"
 #include "library/librarydata.h"
 

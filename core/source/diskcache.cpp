@@ -1,10 +1,10 @@
 #include "diskcache.h"
+#include "io/atomicwrite.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -81,12 +81,7 @@ void DiskCache::write(const QString &name, const QByteArray &bytes) const
     QDir().mkpath(QFileInfo(m_parent).path());
     makePrivateFolder(m_parent);
     makePrivateFolder(m_directory);
-    QSaveFile file(filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(filePermissions);
-    if (file.write(bytes) == bytes.size())
-        file.commit();
+    (void)writeAtomically(filePath(name), bytes, filePermissions);
 }
 
 void DiskCache::clear() const

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "m3ucatalog.h"
+#include "m3uentry.h"
+#include "model/series.h"
+#include "model/seriesdetails.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// Extended M3U playlists: lines to entries, entries to the catalogue of a playlist source.
+// Pure functions of their arguments and of the interface language, which names unnamed items.
+// Nothing fails: lines that do not fit are skipped.
+namespace M3U {
+
+enum class Kind { Live, Movie, Series };
+
+struct Parsed {
+    QList<M3UEntry> entries;
+    std::optional<QString> epgURL;
+};
+
+struct EpisodeMarker {
+    QString show;
+    int season = 0;
+    int episode = 0;
+    std::optional<QString> title;
+
+    bool operator==(const EpisodeMarker &) const = default;
+};
+
+[[nodiscard]] M3UCatalog catalog(QStringView text);
+// The series' episodes by season, each season ordered by episode number (stable).
+[[nodiscard]] SeriesDetails details(const Series &series);
+
+[[nodiscard]] Parsed parse(QStringView text);
+[[nodiscard]] Kind kind(const M3UEntry &entry);
+// "Show S01E02 Title" or "Show - 1x02 - Title"; none when the show part would be empty.
+[[nodiscard]] std::optional<EpisodeMarker> episodeMarker(QStringView name);
+// key="value" pairs of a tag line; keys lower-cased, a later key replacing an earlier one.
+[[nodiscard]] QHash<QString, QString> attributes(QStringView line);
+// The text after the first comma outside double quotes, trimmed; empty without one.
+[[nodiscard]] QString extinfName(QStringView line);
+
+}

@@ -1,0 +1,182 @@
+#include "collector.h"
+#include "xmltv.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace XMLTV {
+
+namespace {
+
+QByteArrayView view(const char *text)
+{
+    return QByteArrayView(text, qsizetype(std::strlen(text)));
+}
+
+QDateTime instant(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+}
+
+Collector::Collector(const QSet<QString> &wanted, const QDateTime &from, const QDateTime &to)
+    : m_from(from.toSecsSinceEpoch())
+    , m_to(to.toSecsSinceEpoch())
+{
+    m_channels.reserve(wanted.size());
+    for (const QString &id : wanted)
+        m_channels.insert(id.toUtf8(), Channel {});
+}
+
+void Collector::startElement(const char *name, const char **attributes)
+{
+    if (std::strcmp(name, "programme") == 0) {
+        m_element = Element::Other;
+        startProgramme(attributes);
+    } else if (std::strcmp(name, "title") == 0) {
+        m_element = Element::Title;
+        ++m_titleCount;
+    } else if (std::strcmp(name, "desc") == 0) {
+        m_element = Element::Desc;
+        ++m_descCount;
+    } else {
+        m_element = Element::Other;
+    }
+}
+
+void Collector::characters(const char *text, int length)
+{
+    if (!m_keep)
+        return;
+    if (m_element == Element::Title && m_titleCount == 1)
+        m_title.append(text, length);
+    else if (m_element == Element::Desc && m_descCount == 1)
+        m_desc.append(text, length);
+}
+
+void Collector::endElement(const char *name)
+{
+    if (std::strcmp(name, "programme") == 0)
+        endProgramme();
+    m_element = Element::None;
+}
+
+void Collector::startProgramme(const char **attributes)
+{
+    m_title.clear();
+    m_desc.clear();
+    m_titleCount = 0;
+    m_descCount = 0;
+    m_keep = false;
+    m_channel = nullptr;
+    const char *channel = nullptr;
+    const char *start = nullptr;
+    const char *stop = nullptr;
+    for (const char **a = attributes; a[0]; a += 2) {
+        if (std::strcmp(a[0], "channel") == 0)
+            channel = a[1];
+        else if (std::strcmp(a[0], "start") == 0)
+            start = a[1];
+        else if (std::strcmp(a[0], "stop") == 0)
+            stop = a[1];
+    }
+    if (!channel || !start)
+        return;
+    const auto it = m_channels.find(QByteArray::fromRawData(channel, qsizetype(std::strlen(channel))));
+    if (it == m_channels.end())
+        return;
+    const std::optional<qint64> begins = epochSeconds(view(start));
+    if (!begins)
+        return;
+    noteStart(*it, *begins);
+    m_item = Item { *begins, std::nullopt, 0, {}, {} };
+    if (stop) {
+        m_item.stop = epochSeconds(view(stop));
+        m_keep = m_item.stop && *m_item.stop > *begins && *m_item.stop >= m_from && *begins <= m_to;
+    } else {
+        // Without a stop it may still end inside the window, unless a later start before the
+        // window already ended it.
+        m_keep = *begins <= m_to && (*begins >= m_from || *begins == it->latestBefore);
+    }
+    if (m_keep)
+        m_channel = &*it;
+}
+
+void Collector::noteStart(Channel &channel, qint64 start)
+{
+    if (start < m_from) {
+        if (!channel.latestBefore || start > *channel.latestBefore) {
+            channel.latestBefore = start;
+            std::erase_if(channel.early, [start](const Item &item) { return item.start < start; });
+        }
+    } else if (start <= m_to) {
+        channel.startsInWindow.push_back(start);
+    } else if (!channel.firstAfter || start < *channel.firstAfter) {
+        channel.firstAfter = start;
+    }
+}
+
+void Collector::endProgramme()
+{
+    const bool keep = std::exchange(m_keep, false);
+    Channel *channel = std::exchange(m_channel, nullptr);
+    if (!keep || !channel)
+        return;
+    m_item.title = QString::fromUtf8(m_title).trimmed();
+    if (m_item.title.isEmpty())
+        return;
+    m_item.desc = QString::fromUtf8(m_desc).trimmed();
+    m_item.order = m_order++;
+    if (!m_item.stop && m_item.start < m_from)
+        channel->early.push_back(std::move(m_item));
+    else
+        channel->items.push_back(std::move(m_item));
+}
+
+std::optional<qint64> Collector::nextStart(const Channel &channel, qint64 start)
+{
+    const auto it = std::upper_bound(channel.startsInWindow.begin(), channel.startsInWindow.end(), start);
+    if (it != channel.startsInWindow.end())
+        return *it;
+    if (channel.firstAfter && *channel.firstAfter > start)
+        return channel.firstAfter;
+    return std::nullopt;
+}
+
+QList<Programme> Collector::finish(Channel &channel)
+{
+    std::sort(channel.startsInWindow.begin(), channel.startsInWindow.end());
+    std::vector<Item> items = std::move(channel.items);
+    items.insert(items.end(), std::make_move_iterator(channel.early.begin()),
+                 std::make_move_iterator(channel.early.end()));
+    for (Item &item : items) {
+        if (!item.stop)
+            item.stop = nextStart(channel, item.start);
+    }
+    std::erase_if(items, [](const Item &item) { return !item.stop; });
+    std::sort(items.begin(), items.end(),
+              [](const Item &a, const Item &b) { return a.start != b.start ? a.start < b.start : a.order < b.order; });
+    QList<Programme> out;
+    out.reserve(qsizetype(items.size()));
+    for (Item &item : items) {
+        out.append(Programme { instant(item.start), instant(*item.stop), std::move(item.title),
+                               item.desc.isEmpty() ? std::nullopt : std::optional<QString>(std::move(item.desc)),
+                               false });
+    }
+    return out;
+}
+
+Guide Collector::takeResult()
+{
+    Guide guide;
+    for (auto it = m_channels.begin(); it != m_channels.end(); ++it) {
+        QList<Programme> list = finish(*it);
+        if (!list.isEmpty())
+            guide.insert(QString::fromUtf8(it.key()), std::move(list));
+    }
+    m_channels.clear();
+    return guide;
+}
+
+}

@@ -1,0 +1,89 @@
+#include "expatreader.h"
+#include "collector.h"
+
+#include <expat.h>
+#include <unicode/ucnv.h>
+#include <unicode/utf16.h>
+
+#include <memory>
+
+namespace {
+
+XMLTV::Collector &collectorOf(void *userData)
+{
+    return *static_cast<XMLTV::Collector *>(userData);
+}
+
+void XMLCALL onStart(void *userData, const XML_Char *name, const XML_Char **attributes)
+{
+    collectorOf(userData).startElement(name, attributes);
+}
+
+void XMLCALL onEnd(void *userData, const XML_Char *name)
+{
+    collectorOf(userData).endElement(name);
+}
+
+void XMLCALL onText(void *userData, const XML_Char *text, int length)
+{
+    collectorOf(userData).characters(text, length);
+}
+
+// One byte through the converter: its code point, or -1 when the byte maps to nothing.
+int mapByte(UConverter *converter, int byte)
+{
+    const char in = char(byte);
+    UChar out[4];
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(converter);
+    const int32_t n = ucnv_toUChars(converter, out, 4, &in, 1, &status);
+    if (U_FAILURE(status) || n != 1 || U16_IS_SURROGATE(out[0]))
+        return -1;
+    return out[0];
+}
+
+int XMLCALL onUnknownEncoding(void *, const XML_Char *name, XML_Encoding *info)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open(name, &status), &ucnv_close);
+    if (U_FAILURE(status) || !converter || ucnv_getMaxCharSize(converter.get()) != 1)
+        return XML_STATUS_ERROR;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status))
+        return XML_STATUS_ERROR;
+    for (int byte = 0; byte < 256; ++byte)
+        info->map[byte] = mapByte(converter.get(), byte);
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+}
+
+}
+
+ExpatReader::ExpatReader(XMLTV::Collector &collector)
+    : m_parser(XML_ParserCreate(nullptr))
+{
+    XML_SetUserData(m_parser, &collector);
+    XML_SetElementHandler(m_parser, onStart, onEnd);
+    XML_SetCharacterDataHandler(m_parser, onText);
+    XML_SetUnknownEncodingHandler(m_parser, onUnknownEncoding, nullptr);
+    XML_SetParamEntityParsing(m_parser, XML_PARAM_ENTITY_PARSING_NEVER);
+}
+
+ExpatReader::~ExpatReader()
+{
+    XML_ParserFree(m_parser);
+}
+
+bool ExpatReader::feed(QByteArrayView bytes, bool last)
+{
+    constexpr qsizetype maxPiece = 1 << 30;
+    while (!m_failed && bytes.size() > maxPiece) {
+        m_failed = XML_Parse(m_parser, bytes.data(), int(maxPiece), XML_FALSE) != XML_STATUS_OK;
+        bytes = bytes.sliced(maxPiece);
+    }
+    if (!m_failed)
+        m_failed = XML_Parse(m_parser, bytes.data(), int(bytes.size()), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK;
+    return !m_failed;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArrayView>
+
+struct XML_ParserStruct;
+
+namespace XMLTV {
+class Collector;
+}
+
+// Expat fed piece by piece, answering the collector's three events. Namespaces are not processed,
+// external entities are never loaded, and single-byte encodings unknown to expat (windows-1252,
+// ISO-8859-15, ...) are read through ICU's tables.
+class ExpatReader {
+public:
+    explicit ExpatReader(XMLTV::Collector &collector);
+    ~ExpatReader();
+    ExpatReader(const ExpatReader &) = delete;
+    ExpatReader &operator=(const ExpatReader &) = delete;
+
+    // Hands over the next piece of the document; false once the document proved malformed.
+    bool feed(QByteArrayView bytes, bool last = false);
+    [[nodiscard]] bool failed() const { return m_failed; }
+
+private:
+    XML_ParserStruct *m_parser = nullptr;
+    bool m_failed = false;
+};

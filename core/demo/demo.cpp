@@ -4,8 +4,8 @@
 #include "text/texttools.h"
 #include "text/tr.h"
 
-
-namespace {
+namespace
+{
 
 // Public test streams and open films; several items share one stream on purpose.
 const QString streamTestPattern = QStringLiteral("https://demo.unified-streaming.com/k8s/live/stable/live.isml/.m3u8");
@@ -68,8 +68,8 @@ Movie movie(const MovieRow &row)
     return m;
 }
 
-Episode episode(int number, const QString &title, const QString &plot, const QString &image, int duration,
-                const QString &url)
+Episode episode(
+    int number, const QString &title, const QString &plot, const QString &image, int duration, const QString &url)
 {
     Episode e;
     e.id = QStringLiteral("demo:ep%1").arg(number);
@@ -89,20 +89,22 @@ QStringList guideTitles(const QString &id)
 {
     if (id == u"demo:live1")
         return { T(QStringLiteral("Mire de test"), QStringLiteral("Test pattern")),
-                 T(QStringLiteral("Horloge en direct"), QStringLiteral("Live clock")),
-                 T(QStringLiteral("Signal de référence"), QStringLiteral("Reference signal")) };
+            T(QStringLiteral("Horloge en direct"), QStringLiteral("Live clock")),
+            T(QStringLiteral("Signal de référence"), QStringLiteral("Reference signal")) };
     if (id == u"demo:live2")
-        return { QStringLiteral("Tears of Steel"), T(QStringLiteral("Court métrage libre"), QStringLiteral("Open short film")),
-                 T(QStringLiteral("Science-fiction"), QStringLiteral("Science fiction")) };
+        return { QStringLiteral("Tears of Steel"),
+            T(QStringLiteral("Court métrage libre"), QStringLiteral("Open short film")),
+            T(QStringLiteral("Science-fiction"), QStringLiteral("Science fiction")) };
     if (id == u"demo:live3")
-        return { QStringLiteral("Big Buck Bunny"), T(QStringLiteral("Court métrage libre"), QStringLiteral("Open short film")),
-                 QStringLiteral("Animation") };
+        return { QStringLiteral("Big Buck Bunny"),
+            T(QStringLiteral("Court métrage libre"), QStringLiteral("Open short film")), QStringLiteral("Animation") };
     return {};
 }
 
-}
+} // namespace
 
-namespace Demo {
+namespace Demo
+{
 
 QString logo(int n)
 {
@@ -123,9 +125,9 @@ QList<Movie> movies()
 {
     return {
         movie({ "demo:tos", QStringLiteral("Tears of Steel"), 2012, 6.9, 1700000000, "mov",
-                withEnglishVariant(QStringLiteral("asset:DemoPosterTos")), fileTearsOfSteel }),
+            withEnglishVariant(QStringLiteral("asset:DemoPosterTos")), fileTearsOfSteel }),
         movie({ "demo:bbb", QStringLiteral("Big Buck Bunny"), 2008, 7.2, 1690000000, "m3u8",
-                QStringLiteral("asset:DemoPosterBbb"), streamBigBuckBunny }),
+            QStringLiteral("asset:DemoPosterBbb"), streamBigBuckBunny }),
     };
 }
 
@@ -141,20 +143,20 @@ QList<Series> series()
     s.cover = withEnglishVariant(QStringLiteral("asset:DemoPosterOpen"));
     s.plot = T(QStringLiteral("Les films d'animation et de science-fiction libres de la Blender Foundation, réunis en "
                               "une série de démonstration."),
-               QStringLiteral("The Blender Foundation's open animated and science fiction films, gathered into a demo "
-                              "series."));
+        QStringLiteral("The Blender Foundation's open animated and science fiction films, gathered into a demo "
+                       "series."));
     s.genre = QStringLiteral("Animation");
     s.rating = 7.0;
     s.categoryId = seriesCategoryId;
     s.episodes = QList<Episode> {
         episode(1, QStringLiteral("Big Buck Bunny"),
-                T(QStringLiteral("Un lapin géant face à trois rongeurs farceurs."),
-                  QStringLiteral("A giant rabbit faces three prankster rodents.")),
-                QStringLiteral("asset:DemoBackdropBbb"), 596, streamBigBuckBunny),
+            T(QStringLiteral("Un lapin géant face à trois rongeurs farceurs."),
+                QStringLiteral("A giant rabbit faces three prankster rodents.")),
+            QStringLiteral("asset:DemoBackdropBbb"), 596, streamBigBuckBunny),
         episode(2, QStringLiteral("Tears of Steel"),
-                T(QStringLiteral("Amsterdam, des robots et une histoire d'amour à réparer."),
-                  QStringLiteral("Amsterdam, robots and a love story to mend.")),
-                QStringLiteral("asset:DemoBackdropTos"), 734, streamTearsOfSteel),
+            T(QStringLiteral("Amsterdam, des robots et une histoire d'amour à réparer."),
+                QStringLiteral("Amsterdam, robots and a love story to mend.")),
+            QStringLiteral("asset:DemoBackdropTos"), 734, streamTearsOfSteel),
     };
     return { s };
 }
@@ -162,13 +164,14 @@ QList<Series> series()
 M3UCatalog catalog()
 {
     M3UCatalog c;
-    c.liveCategories = { Category::make(liveCategoryId, T(QStringLiteral("Démo · Direct"), QStringLiteral("Demo · Live"))) };
+    c.liveCategories
+        = { Category::make(liveCategoryId, T(QStringLiteral("Démo · Direct"), QStringLiteral("Demo · Live"))) };
     c.live = channels();
-    c.vodCategories = { Category::make(movieCategoryId,
-                                       T(QStringLiteral("Démo · Films libres"), QStringLiteral("Demo · Open movies"))) };
+    c.vodCategories = { Category::make(
+        movieCategoryId, T(QStringLiteral("Démo · Films libres"), QStringLiteral("Demo · Open movies"))) };
     c.movies = movies();
-    c.seriesCategories = { Category::make(seriesCategoryId,
-                                          T(QStringLiteral("Démo · Séries"), QStringLiteral("Demo · Series"))) };
+    c.seriesCategories
+        = { Category::make(seriesCategoryId, T(QStringLiteral("Démo · Séries"), QStringLiteral("Demo · Series"))) };
     c.series = series();
     return c;
 }
@@ -186,7 +189,7 @@ QList<Programme> programmes(const QString &id, const QDateTime &now)
     for (int k = -1; k <= 4; ++k) {
         const qint64 start = hour + k * 3600;
         out.append(Programme { QDateTime::fromSecsSinceEpoch(start, Qt::UTC),
-                               QDateTime::fromSecsSinceEpoch(start + 3600, Qt::UTC), titles[(k + 3) % 3], desc, false });
+            QDateTime::fromSecsSinceEpoch(start + 3600, Qt::UTC), titles[(k + 3) % 3], desc, false });
     }
     return out;
 }
@@ -194,11 +197,12 @@ QList<Programme> programmes(const QString &id, const QDateTime &now)
 QHash<QString, MovieInfo> movieInfo()
 {
     MovieInfo tos;
-    tos.plot = T(QStringLiteral("Dans un Amsterdam futuriste, un groupe de scientifiques tente de sauver le monde d'une "
-                                "invasion de robots en rejouant une rupture amoureuse. Court métrage libre de la "
-                                "Blender Foundation."),
-                 QStringLiteral("In a futuristic Amsterdam, a group of scientists tries to save the world from a robot "
-                                "invasion by reliving a breakup. An open short film by the Blender Foundation."));
+    tos.plot
+        = T(QStringLiteral("Dans un Amsterdam futuriste, un groupe de scientifiques tente de sauver le monde d'une "
+                           "invasion de robots en rejouant une rupture amoureuse. Court métrage libre de la "
+                           "Blender Foundation."),
+            QStringLiteral("In a futuristic Amsterdam, a group of scientists tries to save the world from a robot "
+                           "invasion by reliving a breakup. An open short film by the Blender Foundation."));
     tos.cast = QStringLiteral("Derek de Lint, Sergio Hasselbaink, Rogier Schippers");
     tos.director = QStringLiteral("Ian Hubert");
     tos.genre = T(QStringLiteral("Science-fiction"), QStringLiteral("Science fiction"));
@@ -212,8 +216,8 @@ QHash<QString, MovieInfo> movieInfo()
     bbb.plot = T(QStringLiteral("Un lapin géant au grand cœur décide de donner une leçon à trois rongeurs qui s'en "
                                 "prennent aux animaux de la forêt. Court métrage d'animation libre de la Blender "
                                 "Foundation."),
-                 QStringLiteral("A giant rabbit with a big heart decides to teach a lesson to three rodents who pick on "
-                                "the forest animals. An open animated short film by the Blender Foundation."));
+        QStringLiteral("A giant rabbit with a big heart decides to teach a lesson to three rodents who pick on "
+                       "the forest animals. An open animated short film by the Blender Foundation."));
     bbb.director = QStringLiteral("Sacha Goedegebure");
     bbb.genre = T(QStringLiteral("Animation, Comédie"), QStringLiteral("Animation, Comedy"));
     bbb.releaseDate = QStringLiteral("2008-05-30");
@@ -225,4 +229,4 @@ QHash<QString, MovieInfo> movieInfo()
     return { { QStringLiteral("demo:tos"), tos }, { QStringLiteral("demo:bbb"), bbb } };
 }
 
-}
+} // namespace Demo

@@ -14,7 +14,8 @@
 
 // The built-in catalogue of public test streams and open films, served like a parsed playlist.
 // Built anew on every call, in the interface language of that moment.
-namespace Demo {
+namespace Demo
+{
 
 [[nodiscard]] M3UCatalog catalog();
 [[nodiscard]] QList<LiveChannel> channels();
@@ -27,4 +28,4 @@ namespace Demo {
 // "asset:DemoLive<n>", with "En" for channels 1 and 2 in English.
 [[nodiscard]] QString logo(int n);
 
-}
+} // namespace Demo

@@ -1,4 +1,5 @@
 #include "m3u.h"
+#include "episodematch.h"
 #include "m3utext.h"
 
 #include "model/ids.h"
@@ -10,10 +11,13 @@
 
 using namespace M3UText;
 
-namespace {
+namespace
+{
 
 struct LineState {
     bool pending = false;
+    // The last group read, kept across entries so that a run of entries shares one string.
+    QString lastGroup;
     QString name;
     std::optional<QString> logo;
     std::optional<QString> tvgId;
@@ -30,14 +34,6 @@ QString defaultGroup()
 QString untitled()
 {
     return T(QStringLiteral("Sans nom"), QStringLiteral("Untitled"));
-}
-
-std::optional<QString> nonEmpty(const QHash<QString, QString> &attrs, const QString &key)
-{
-    const auto it = attrs.constFind(key);
-    if (it == attrs.cend() || it->isEmpty())
-        return std::nullopt;
-    return *it;
 }
 
 // The first address of x-tvg-url (else url-tvg), when it is an http(s) one.
@@ -58,20 +54,52 @@ std::optional<QString> headerGuide(QStringView line)
     return first.toString();
 }
 
+// The attributes an #EXTINF line gives to its entry; a later key replaces an earlier one.
+struct ExtinfAttributes {
+    std::optional<QStringView> tvgId, tvgLogo, groupTitle, tvgChno, tvgName;
+};
+
+ExtinfAttributes extinfAttributes(QStringView line)
+{
+    ExtinfAttributes a;
+    forEachAttribute(line, [&a](QStringView key, QStringView value) {
+        if (asciiKeyIs(key, "tvg-id"))
+            a.tvgId = value;
+        else if (asciiKeyIs(key, "tvg-logo"))
+            a.tvgLogo = value;
+        else if (asciiKeyIs(key, "group-title"))
+            a.groupTitle = value;
+        else if (asciiKeyIs(key, "tvg-chno"))
+            a.tvgChno = value;
+        else if (asciiKeyIs(key, "tvg-name"))
+            a.tvgName = value;
+    });
+    return a;
+}
+
+std::optional<QString> nonEmpty(std::optional<QStringView> value)
+{
+    if (!value || value->isEmpty())
+        return std::nullopt;
+    return value->toString();
+}
+
 void readExtinf(QStringView line, LineState &s, const QString &fallbackGroup)
 {
-    const QHash<QString, QString> attrs = M3U::attributes(line);
+    const ExtinfAttributes attrs = extinfAttributes(line);
     s.pending = true;
-    s.tvgId = nonEmpty(attrs, QStringLiteral("tvg-id"));
-    s.logo = nonEmpty(attrs, QStringLiteral("tvg-logo"));
-    s.group = nonEmpty(attrs, QStringLiteral("group-title")).value_or(fallbackGroup);
-    const auto chno = attrs.constFind(QStringLiteral("tvg-chno"));
-    s.num = chno == attrs.cend() ? 0 : decimal(trimmed(*chno)).value_or(0);
+    s.tvgId = nonEmpty(attrs.tvgId);
+    s.logo = nonEmpty(attrs.tvgLogo);
+    if (!attrs.groupTitle || attrs.groupTitle->isEmpty())
+        s.group = fallbackGroup;
+    else if (*attrs.groupTitle == s.lastGroup)
+        s.group = s.lastGroup;
+    else
+        s.group = s.lastGroup = attrs.groupTitle->toString();
+    s.num = attrs.tvgChno ? decimal(trimmed(*attrs.tvgChno)).value_or(0) : 0;
     s.name = M3U::extinfName(line);
-    if (s.name.isEmpty()) {
-        const auto tvgName = attrs.constFind(QStringLiteral("tvg-name"));
-        s.name = tvgName == attrs.cend() ? untitled() : *tvgName;
-    }
+    if (s.name.isEmpty())
+        s.name = attrs.tvgName ? attrs.tvgName->toString() : untitled();
 }
 
 void readExtgrp(QStringView line, LineState &s)
@@ -110,10 +138,12 @@ void readTagLine(QStringView line, LineState &s, std::optional<QString> &epgURL,
 void readAddressLine(QStringView line, LineState &s, QList<M3UEntry> &entries, const QString &fallbackGroup)
 {
     if (s.pending) {
-        entries.append(M3UEntry { s.name.isEmpty() ? untitled() : s.name, line.toString(), s.logo, s.group, s.tvgId,
-                                  s.num, s.userAgent });
+        entries.append(M3UEntry {
+            s.name.isEmpty() ? untitled() : s.name, line.toString(), s.logo, s.group, s.tvgId, s.num, s.userAgent });
     }
+    QString lastGroup = std::move(s.lastGroup);
     s = LineState {};
+    s.lastGroup = std::move(lastGroup);
     s.group = fallbackGroup;
 }
 
@@ -156,6 +186,19 @@ icu::RegexMatcher *matcher(std::size_t index)
     return index < matchers.size() ? matchers[index].get() : nullptr;
 }
 
+// What either pattern needs at the least: "S" or "s" before a digit, or "x" between digits.
+bool mayHoldMarker(QStringView name)
+{
+    for (qsizetype i = 0; i + 1 < name.size(); ++i) {
+        const QChar c = name[i];
+        if ((c == u'S' || c == u's') && name[i + 1].isDigit())
+            return true;
+        if (c == u'x' && i > 0 && name[i - 1].isDigit() && name[i + 1].isDigit())
+            return true;
+    }
+    return false;
+}
+
 QStringView group(icu::RegexMatcher &m, int n, QStringView text)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -166,31 +209,40 @@ QStringView group(icu::RegexMatcher &m, int n, QStringView text)
     return text.sliced(start, end - start);
 }
 
-std::optional<M3U::EpisodeMarker> markerWith(icu::RegexMatcher &m, QStringView name)
+std::optional<EpisodeMatch::Groups> regexGroups(std::size_t pattern, QStringView name)
 {
+    icu::RegexMatcher *m = matcher(pattern);
+    if (!m)
+        return std::nullopt;
     const icu::UnicodeString text(false, reinterpret_cast<const UChar *>(name.utf16()), int32_t(name.size()));
-    m.reset(text);
+    m->reset(text);
     UErrorCode status = U_ZERO_ERROR;
-    const bool found = m.find(0, status);
-    if (U_FAILURE(status) || !found || m.groupCount() != 4)
+    const bool found = m->find(0, status);
+    if (U_FAILURE(status) || !found || m->groupCount() != 4)
         return std::nullopt;
     for (int g = 1; g <= 4; ++g) {
-        if (m.start(g, status) < 0 || U_FAILURE(status))
+        if (m->start(g, status) < 0 || U_FAILURE(status))
             return std::nullopt;
     }
-    const std::optional<int> season = decimal(group(m, 2, name), false);
-    const std::optional<int> episode = decimal(group(m, 3, name), false);
-    const QStringView show = trimmedOf(group(m, 1, name), u" -\u2013._|:");
-    const QStringView rest = trimmedOf(group(m, 4, name), u" -\u2013._|:");
+    return EpisodeMatch::Groups { group(*m, 1, name), group(*m, 2, name), group(*m, 3, name), group(*m, 4, name) };
+}
+
+std::optional<M3U::EpisodeMarker> markerFrom(const EpisodeMatch::Groups &g)
+{
+    const std::optional<int> season = decimal(g.season, false);
+    const std::optional<int> episode = decimal(g.episode, false);
+    const QStringView show = trimmedOf(g.show, u" -\u2013._|:");
+    const QStringView rest = trimmedOf(g.rest, u" -\u2013._|:");
     if (!season || !episode || show.isEmpty())
         return std::nullopt;
     return M3U::EpisodeMarker { show.toString(), *season, *episode,
-                                rest.isEmpty() ? std::nullopt : std::optional<QString>(rest.toString()) };
+        rest.isEmpty() ? std::nullopt : std::optional<QString>(rest.toString()) };
 }
 
-}
+} // namespace
 
-namespace M3U {
+namespace M3U
+{
 
 Parsed parse(QStringView text)
 {
@@ -216,7 +268,8 @@ Parsed parse(QStringView text)
 QHash<QString, QString> attributes(QStringView line)
 {
     QHash<QString, QString> out;
-    forEachAttribute(line, [&](QStringView key, QStringView value) { out.insert(key.toString().toLower(), value.toString()); });
+    forEachAttribute(
+        line, [&](QStringView key, QStringView value) { out.insert(key.toString().toLower(), value.toString()); });
     return out;
 }
 
@@ -234,11 +287,19 @@ QString extinfName(QStringView line)
 
 std::optional<EpisodeMarker> episodeMarker(QStringView name)
 {
-    for (std::size_t i = 0; i < episodePatterns().size(); ++i) {
-        icu::RegexMatcher *m = matcher(i);
-        if (!m)
+    if (!mayHoldMarker(name))
+        return std::nullopt;
+    // Ordinary names go through the hand matchers; the regular expressions take the rest.
+    const bool byHand = EpisodeMatch::plain(name);
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::optional<EpisodeMatch::Groups> groups;
+        if (byHand)
+            groups = i == 0 ? EpisodeMatch::seasonEpisode(name) : EpisodeMatch::crossed(name);
+        else
+            groups = regexGroups(i, name);
+        if (!groups)
             continue;
-        if (auto marker = markerWith(*m, name))
+        if (auto marker = markerFrom(*groups))
             return marker;
     }
     return std::nullopt;
@@ -259,4 +320,4 @@ Kind kind(const M3UEntry &entry)
     return Kind::Live;
 }
 
-}
+} // namespace M3U

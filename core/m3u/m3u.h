@@ -13,7 +13,8 @@
 // Extended M3U playlists: lines to entries, entries to the catalogue of a playlist source.
 // Pure functions of their arguments and of the interface language, which names unnamed items.
 // Nothing fails: lines that do not fit are skipped.
-namespace M3U {
+namespace M3U
+{
 
 enum class Kind { Live, Movie, Series };
 
@@ -44,4 +45,4 @@ struct EpisodeMarker {
 // The text after the first comma outside double quotes, trimmed; empty without one.
 [[nodiscard]] QString extinfName(QStringView line);
 
-}
+} // namespace M3U

@@ -12,10 +12,12 @@
 
 using namespace M3UText;
 
-namespace {
+namespace
+{
 
 // Group names in order of first appearance.
-class GroupList {
+class GroupList
+{
 public:
     void add(const QString &group)
     {
@@ -47,8 +49,10 @@ struct SeriesBuild {
     QList<Episode> episodes;
 };
 
-class Builder {
+class Builder
+{
 public:
+    explicit Builder(qsizetype entries) { m_ids.reserve(entries); }
     void add(const M3UEntry &entry);
     [[nodiscard]] M3UCatalog finish(std::optional<QString> epgURL);
 
@@ -65,7 +69,22 @@ private:
     QList<Movie> m_movies;
     QList<SeriesBuild> m_series;
     QHash<QString, qsizetype> m_seriesIndex;
+    // The same key as written, so that folding runs once per distinct show text.
+    QHash<QString, qsizetype> m_rawSeriesIndex;
+    // Extensions repeat from item to item; the last one is reused rather than allocated again.
+    QString m_lastExt;
 };
+
+// The extension rule, sharing the string of the previous item when it is the same.
+const QString &extensionOf(const M3UEntry &entry, const QString &fallback, QString &last)
+{
+    const std::optional<QStringView> ext = extensionView(entry.url);
+    if (!ext)
+        return fallback;
+    if (*ext != last)
+        last = ext->toString();
+    return last;
+}
 
 void Builder::add(const M3UEntry &entry)
 {
@@ -122,7 +141,8 @@ void Builder::addMovie(const M3UEntry &entry, const QString &id)
     m.year = clean.year;
     m.badges = std::move(clean.badges);
     m.poster = entry.logo;
-    m.ext = extension(entry.url, QStringLiteral("mp4"));
+    static const QString movieDefault = QStringLiteral("mp4");
+    m.ext = extensionOf(entry, movieDefault, m_lastExt);
     m.categoryId = entry.group;
     m.url = entry.url;
     m_movies.append(std::move(m));
@@ -130,14 +150,20 @@ void Builder::addMovie(const M3UEntry &entry, const QString &id)
 
 SeriesBuild &Builder::seriesFor(const M3UEntry &entry, const QString &show)
 {
+    const QString rawKey = entry.group + QChar(0x1F) + show;
+    const auto known = m_rawSeriesIndex.constFind(rawKey);
+    if (known != m_rawSeriesIndex.cend())
+        return m_series[*known];
     QString key = entry.group + QChar(0x1F) + TextTools::fold(show);
-    const auto it = m_seriesIndex.constFind(key);
-    if (it != m_seriesIndex.cend())
-        return m_series[*it];
-    m_seriesGroups.add(entry.group);
-    m_seriesIndex.insert(key, m_series.size());
-    m_series.append(SeriesBuild { std::move(key), entry.group, show, entry.logo, {} });
-    return m_series.last();
+    qsizetype index = m_seriesIndex.value(key, -1);
+    if (index < 0) {
+        index = m_series.size();
+        m_seriesGroups.add(entry.group);
+        m_seriesIndex.insert(key, index);
+        m_series.append(SeriesBuild { std::move(key), entry.group, show, entry.logo, {} });
+    }
+    m_rawSeriesIndex.insert(rawKey, index);
+    return m_series[index];
 }
 
 void Builder::addEpisode(const M3UEntry &entry, const QString &id, const std::optional<M3U::EpisodeMarker> &marker)
@@ -151,7 +177,8 @@ void Builder::addEpisode(const M3UEntry &entry, const QString &id, const std::op
     e.title = marker && marker->title
         ? *marker->title
         : T(QStringLiteral("Épisode "), QStringLiteral("Episode ")) + QString::number(e.number);
-    e.ext = extension(entry.url, QStringLiteral("mkv"));
+    static const QString episodeDefault = QStringLiteral("mkv");
+    e.ext = extensionOf(entry, episodeDefault, m_lastExt);
     e.image = entry.logo;
     e.url = entry.url;
     series.episodes.append(std::move(e));
@@ -188,14 +215,15 @@ M3UCatalog Builder::finish(std::optional<QString> epgURL)
     return out;
 }
 
-}
+} // namespace
 
-namespace M3U {
+namespace M3U
+{
 
 M3UCatalog catalog(QStringView text)
 {
     Parsed parsed = parse(text);
-    Builder builder;
+    Builder builder(parsed.entries.size());
     for (const M3UEntry &entry : std::as_const(parsed.entries))
         builder.add(entry);
     return builder.finish(std::move(parsed.epgURL));
@@ -209,8 +237,8 @@ SeriesDetails details(const Series &series)
             d.seasons[e.season].append(e);
     }
     for (auto &[season, episodes] : d.seasons) {
-        std::stable_sort(episodes.begin(), episodes.end(),
-                         [](const Episode &a, const Episode &b) { return a.number < b.number; });
+        std::stable_sort(
+            episodes.begin(), episodes.end(), [](const Episode &a, const Episode &b) { return a.number < b.number; });
     }
     d.plot = series.plot;
     d.cover = series.cover;
@@ -220,4 +248,4 @@ SeriesDetails details(const Series &series)
     return d;
 }
 
-}
+} // namespace M3U

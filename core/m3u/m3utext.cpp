@@ -5,7 +5,8 @@
 #include <cstring>
 #include <limits>
 
-namespace {
+namespace
+{
 
 char asciiUpper(char16_t c)
 {
@@ -27,7 +28,7 @@ bool allAscii(QStringView s)
 }
 
 // Compares an ASCII pattern with the start of a text through a per-character case mapping.
-template<typename Map> bool startsWithMapped(QStringView head, const char *pattern, Map map)
+template <typename Map> bool startsWithMapped(QStringView head, const char *pattern, Map map)
 {
     const std::size_t len = std::strlen(pattern);
     if (std::size_t(head.size()) < len)
@@ -39,6 +40,17 @@ template<typename Map> bool startsWithMapped(QStringView head, const char *patte
     return true;
 }
 
+bool containsAsciiLower(QStringView text, const char *needle)
+{
+    const qsizetype len = qsizetype(std::strlen(needle));
+    for (qsizetype at = text.indexOf(QLatin1Char(needle[0])); at >= 0 && at + len <= text.size();
+         at = text.indexOf(QLatin1Char(needle[0]), at + 1)) {
+        if (startsWithMapped(text.sliced(at), needle, asciiLower))
+            return true;
+    }
+    return false;
+}
+
 qsizetype graphemeCount(QStringView s)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.data(), s.size());
@@ -48,9 +60,10 @@ qsizetype graphemeCount(QStringView s)
     return count;
 }
 
-}
+} // namespace
 
-namespace M3UText {
+namespace M3UText
+{
 
 bool isSpace(QChar c)
 {
@@ -126,24 +139,31 @@ bool isKeyChar(QChar c)
     return c == u'-' || c == u'_' || c.isLetterOrNumber();
 }
 
+bool asciiKeyIs(QStringView key, const char *lowerKey)
+{
+    return std::size_t(key.size()) == std::strlen(lowerKey) && startsWithMapped(key, lowerKey, asciiLower);
+}
+
 AddressKind addressKind(QStringView url)
 {
     const qsizetype q = url.indexOf(u'?');
     const QStringView path = q < 0 ? url : url.first(q);
-    if (path.contains(u"/series/", Qt::CaseInsensitive))
+    // The words are ASCII, and no other character lower-cases to one of their letters, so an
+    // ASCII comparison gives what lower-casing the whole address would.
+    if (containsAsciiLower(path, "/series/"))
         return AddressKind::Series;
-    if (path.contains(u"/movie/", Qt::CaseInsensitive))
+    if (containsAsciiLower(path, "/movie/"))
         return AddressKind::Movie;
-    static const char16_t *const videoExtensions[] = { u".mp4", u".mkv", u".avi", u".mov",
-                                                       u".m4v", u".wmv", u".flv", u".webm" };
-    for (const char16_t *ext : videoExtensions) {
-        if (path.endsWith(QStringView(ext), Qt::CaseInsensitive))
+    static const char *const videoExtensions[] = { ".mp4", ".mkv", ".avi", ".mov", ".m4v", ".wmv", ".flv", ".webm" };
+    for (const char *ext : videoExtensions) {
+        const qsizetype len = qsizetype(std::strlen(ext));
+        if (path.size() >= len && startsWithMapped(path.last(len), ext, asciiLower))
             return AddressKind::VideoFile;
     }
     return AddressKind::Other;
 }
 
-QString extension(QStringView url, const QString &fallback)
+std::optional<QStringView> extensionView(QStringView url)
 {
     const qsizetype q = url.indexOf(u'?');
     QStringView path = q < 0 ? url : url.first(q);
@@ -151,12 +171,12 @@ QString extension(QStringView url, const QString &fallback)
     while (!path.isEmpty() && path.back() == u'.')
         path.chop(1);
     if (path.isEmpty())
-        return fallback;
+        return std::nullopt;
     const qsizetype dot = path.lastIndexOf(u'.');
     const QStringView last = dot < 0 ? path : path.sliced(dot + 1);
     if (last.size() > 4 && (last.size() > 16 || graphemeCount(last) > 4))
-        return fallback;
-    return last.toString();
+        return std::nullopt;
+    return last;
 }
 
-}
+} // namespace M3UText

@@ -5,7 +5,8 @@
 #include <optional>
 
 // Character-level helpers of the playlist reader.
-namespace M3UText {
+namespace M3UText
+{
 
 // Space, tab and the other Unicode space separators; line breaks are not white space here.
 [[nodiscard]] bool isSpace(QChar c);
@@ -20,13 +21,13 @@ namespace M3UText {
 [[nodiscard]] bool lowerStartsWith(QStringView line, const char *prefix);
 
 // Calls f for each line; LF, CR, CR LF, U+0085, U+2028 and U+2029 end a line.
-template<typename F> void forEachLine(QStringView text, F &&f)
+template <typename F> void forEachLine(QStringView text, F &&f)
 {
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
-        if (c != u'\n' && c != u'\r' && c != 0x85 && c != 0x2028 && c != 0x2029)
+        if ((c > u'\r' && c < 0x85) || (c != u'\n' && c != u'\r' && c != 0x85 && c != 0x2028 && c != 0x2029))
             continue;
         f(text.sliced(start, i - start));
         if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
@@ -38,14 +39,16 @@ template<typename F> void forEachLine(QStringView text, F &&f)
 }
 
 [[nodiscard]] bool isKeyChar(QChar c);
+// Whether the key, lower-cased, is the given lower-case ASCII key (only ASCII letters lower-case to ASCII
+// letters that keys use).
+[[nodiscard]] bool asciiKeyIs(QStringView key, const char *lowerKey);
 
 // Calls f(key, value) for each key="value" of the line, key as written (not lower-cased).
-template<typename F> void forEachAttribute(QStringView line, F &&f)
+template <typename F> void forEachAttribute(QStringView line, F &&f)
 {
     const qsizetype n = line.size();
-    qsizetype i = 0;
-    while (i + 1 < n) {
-        if (line[i] != u'=' || line[i + 1] != u'"') {
+    for (qsizetype i = line.indexOf(u'='); i >= 0 && i + 1 < n; i = line.indexOf(u'=', i)) {
+        if (line[i + 1] != u'"') {
             ++i;
             continue;
         }
@@ -58,6 +61,8 @@ template<typename F> void forEachAttribute(QStringView line, F &&f)
             close = n;
         if (k < i)
             f(line.sliced(k, i - k), line.sliced(open, close - open));
+        if (close + 1 >= n)
+            break;
         i = close + 1;
     }
 }
@@ -66,7 +71,8 @@ enum class AddressKind { Series, Movie, VideoFile, Other };
 
 // What the address alone says: "/series/" or "/movie/" in its path, else a video file name.
 [[nodiscard]] AddressKind addressKind(QStringView url);
-// The last dot-separated piece of the address before "?", at most 4 characters, else the fallback.
-[[nodiscard]] QString extension(QStringView url, const QString &fallback);
+// The last dot-separated piece of the address before "?" when it has at most 4 characters;
+// none where the item's default extension applies.
+[[nodiscard]] std::optional<QStringView> extensionView(QStringView url);
 
-}
+} // namespace M3UText

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
-namespace XMLTV {
+namespace XMLTV
+{
 
-namespace {
+namespace
+{
 
 QByteArrayView view(const char *text)
 {
@@ -18,7 +20,7 @@ QDateTime instant(qint64 seconds)
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
-}
+} // namespace
 
 Collector::Collector(const QSet<QString> &wanted, const QDateTime &from, const QDateTime &to)
     : m_from(from.toSecsSinceEpoch())
@@ -148,21 +150,20 @@ QList<Programme> Collector::finish(Channel &channel)
 {
     std::sort(channel.startsInWindow.begin(), channel.startsInWindow.end());
     std::vector<Item> items = std::move(channel.items);
-    items.insert(items.end(), std::make_move_iterator(channel.early.begin()),
-                 std::make_move_iterator(channel.early.end()));
+    items.insert(
+        items.end(), std::make_move_iterator(channel.early.begin()), std::make_move_iterator(channel.early.end()));
     for (Item &item : items) {
         if (!item.stop)
             item.stop = nextStart(channel, item.start);
     }
     std::erase_if(items, [](const Item &item) { return !item.stop; });
     std::sort(items.begin(), items.end(),
-              [](const Item &a, const Item &b) { return a.start != b.start ? a.start < b.start : a.order < b.order; });
+        [](const Item &a, const Item &b) { return a.start != b.start ? a.start < b.start : a.order < b.order; });
     QList<Programme> out;
     out.reserve(qsizetype(items.size()));
     for (Item &item : items) {
         out.append(Programme { instant(item.start), instant(*item.stop), std::move(item.title),
-                               item.desc.isEmpty() ? std::nullopt : std::optional<QString>(std::move(item.desc)),
-                               false });
+            item.desc.isEmpty() ? std::nullopt : std::optional<QString>(std::move(item.desc)), false });
     }
     return out;
 }
@@ -179,4 +180,4 @@ Guide Collector::takeResult()
     return guide;
 }
 
-}
+} // namespace XMLTV

@@ -11,7 +11,8 @@
 #include <optional>
 #include <vector>
 
-namespace XMLTV {
+namespace XMLTV
+{
 
 using Guide = QHash<QString, QList<Programme>>;
 
@@ -19,13 +20,22 @@ using Guide = QHash<QString, QList<Programme>>;
 // overlap the window from..to, with their first title and first description.
 // A programme without a stop ends where the next programme of its channel starts; the last one
 // of a channel without a stop is dropped.
-class Collector {
+class Collector
+{
 public:
     Collector(const QSet<QString> &wanted, const QDateTime &from, const QDateTime &to);
 
     void startElement(const char *name, const char **attributes);
     void characters(const char *text, int length);
     void endElement(const char *name);
+
+    // Whether character data matters right now (the first title or description of a kept
+    // programme); the reader hands text over only then, which spares most of the document.
+    [[nodiscard]] bool wantsText() const
+    {
+        return m_keep
+            && ((m_element == Element::Title && m_titleCount == 1) || (m_element == Element::Desc && m_descCount == 1));
+    }
 
     // The kept programmes by channel, each list sorted by start (equal starts in document order).
     [[nodiscard]] Guide takeResult();
@@ -73,4 +83,4 @@ private:
     qsizetype m_order = 0;
 };
 
-}
+} // namespace XMLTV

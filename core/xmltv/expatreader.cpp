@@ -7,26 +7,38 @@
 
 #include <memory>
 
-namespace {
+struct ExpatContext {
+    XML_Parser parser;
+    XMLTV::Collector &collector;
+};
 
-XMLTV::Collector &collectorOf(void *userData)
+namespace
 {
-    return *static_cast<XMLTV::Collector *>(userData);
+
+void XMLCALL onText(void *userData, const XML_Char *text, int length)
+{
+    static_cast<ExpatContext *>(userData)->collector.characters(text, length);
+}
+
+// Text is the bulk of a guide and only a little of it is kept: the text handler is installed
+// only while the collector wants text.
+void followCollector(const ExpatContext &c)
+{
+    XML_SetCharacterDataHandler(c.parser, c.collector.wantsText() ? onText : nullptr);
 }
 
 void XMLCALL onStart(void *userData, const XML_Char *name, const XML_Char **attributes)
 {
-    collectorOf(userData).startElement(name, attributes);
+    const auto &c = *static_cast<ExpatContext *>(userData);
+    c.collector.startElement(name, attributes);
+    followCollector(c);
 }
 
 void XMLCALL onEnd(void *userData, const XML_Char *name)
 {
-    collectorOf(userData).endElement(name);
-}
-
-void XMLCALL onText(void *userData, const XML_Char *text, int length)
-{
-    collectorOf(userData).characters(text, length);
+    const auto &c = *static_cast<ExpatContext *>(userData);
+    c.collector.endElement(name);
+    followCollector(c);
 }
 
 // One byte through the converter: its code point, or -1 when the byte maps to nothing.
@@ -59,14 +71,14 @@ int XMLCALL onUnknownEncoding(void *, const XML_Char *name, XML_Encoding *info)
     return XML_STATUS_OK;
 }
 
-}
+} // namespace
 
 ExpatReader::ExpatReader(XMLTV::Collector &collector)
     : m_parser(XML_ParserCreate(nullptr))
+    , m_context(new ExpatContext { m_parser, collector })
 {
-    XML_SetUserData(m_parser, &collector);
+    XML_SetUserData(m_parser, m_context.get());
     XML_SetElementHandler(m_parser, onStart, onEnd);
-    XML_SetCharacterDataHandler(m_parser, onText);
     XML_SetUnknownEncodingHandler(m_parser, onUnknownEncoding, nullptr);
     XML_SetParamEntityParsing(m_parser, XML_PARAM_ENTITY_PARSING_NEVER);
 }

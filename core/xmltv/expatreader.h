@@ -2,16 +2,21 @@
 
 #include <QByteArrayView>
 
-struct XML_ParserStruct;
+#include <memory>
 
-namespace XMLTV {
+struct XML_ParserStruct;
+struct ExpatContext;
+
+namespace XMLTV
+{
 class Collector;
 }
 
 // Expat fed piece by piece, answering the collector's three events. Namespaces are not processed,
 // external entities are never loaded, and single-byte encodings unknown to expat (windows-1252,
 // ISO-8859-15, ...) are read through ICU's tables.
-class ExpatReader {
+class ExpatReader
+{
 public:
     explicit ExpatReader(XMLTV::Collector &collector);
     ~ExpatReader();
@@ -24,5 +29,6 @@ public:
 
 private:
     XML_ParserStruct *m_parser = nullptr;
+    std::unique_ptr<ExpatContext> m_context;
     bool m_failed = false;
 };

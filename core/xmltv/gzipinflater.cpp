@@ -2,7 +2,8 @@
 
 #include <zlib.h>
 
-namespace {
+namespace
+{
 
 constexpr qsizetype outputChunk = 256 * 1024;
 // A header longer than this (name or comment without end) is not a guide worth reading.
@@ -15,7 +16,7 @@ qsizetype skipZeroTerminated(QByteArrayView data, qsizetype p)
     return zero < 0 ? -1 : zero + 1;
 }
 
-}
+} // namespace
 
 GzipInflater::GzipInflater(Sink sink)
     : m_sink(std::move(sink))

@@ -9,7 +9,8 @@ struct z_stream_s;
 // Inflates one gzip member handed over in pieces, passing the output on in pieces, so that a large
 // guide never has to sit in memory whole. The header is skipped by hand and the body inflated raw;
 // the trailer's CRC and size are not checked.
-class GzipInflater {
+class GzipInflater
+{
 public:
     // Receives each inflated piece; returning false stops the inflation.
     using Sink = std::function<bool(QByteArrayView)>;

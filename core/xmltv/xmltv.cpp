@@ -1,27 +1,23 @@
 #include "xmltv.h"
 #include "expatreader.h"
 #include "gzipinflater.h"
+#include "http/gzip.h"
 
 #include <QIODevice>
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 constexpr qint64 windowBefore = 3 * 3600;
 constexpr qint64 windowAfter = 36 * 3600;
 constexpr qint64 maxOffset = 18 * 3600;
 constexpr qsizetype readChunk = 256 * 1024;
 
-bool isGzip(QByteArrayView head)
-{
-    return head.size() >= 3 && quint8(head[0]) == 0x1F && quint8(head[1]) == 0x8B;
-}
-
 // Runs the document, given piece by piece by next() until it gives an empty piece, through the
 // parser (and first through the inflater when it is gzip).
-template<typename Next>
-XMLTV::Guide collect(const QSet<QString> &wanted, const QDateTime &now, bool gzip, Next next)
+template <typename Next> XMLTV::Guide collect(const QSet<QString> &wanted, const QDateTime &now, bool gzip, Next next)
 {
     if (wanted.isEmpty())
         return {};
@@ -58,8 +54,8 @@ int number(QByteArrayView digits)
 // Space, tab and the Unicode space separators, as UTF-8; the length of the one at p, else 0.
 qsizetype spaceAt(QByteArrayView s, qsizetype p)
 {
-    static const char *const spaces[] = { " ", "\t", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\xAF", "\xE2\x81\x9F",
-                                          "\xE3\x80\x80" };
+    static const char *const spaces[]
+        = { " ", "\t", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80" };
     const QByteArrayView rest = s.sliced(p);
     for (const char *space : spaces) {
         if (rest.startsWith(QByteArrayView(space)))
@@ -118,14 +114,15 @@ qint64 daysFromCivil(qint64 y, unsigned m, unsigned d)
     return era * 146097 + qint64(doe) - 719468;
 }
 
-}
+} // namespace
 
-namespace XMLTV {
+namespace XMLTV
+{
 
 Guide parse(const QByteArray &data, const QSet<QString> &wanted, const QDateTime &now)
 {
     qsizetype at = 0;
-    return collect(wanted, now, isGzip(data), [&]() {
+    return collect(wanted, now, Gzip::isGzip(data), [&]() {
         const QByteArrayView piece = QByteArrayView(data).sliced(at, std::min(readChunk, data.size() - at));
         at += piece.size();
         return piece;
@@ -135,7 +132,7 @@ Guide parse(const QByteArray &data, const QSet<QString> &wanted, const QDateTime
 Guide parse(QIODevice &device, const QSet<QString> &wanted, const QDateTime &now)
 {
     QByteArray buffer(readChunk, Qt::Uninitialized);
-    return collect(wanted, now, isGzip(device.peek(3)), [&]() {
+    return collect(wanted, now, Gzip::isGzip(device.peek(3)), [&]() {
         const qint64 n = device.read(buffer.data(), buffer.size());
         return QByteArrayView(buffer.constData(), n > 0 ? qsizetype(n) : 0);
     });
@@ -175,4 +172,4 @@ std::optional<QDateTime> date(const std::optional<QString> &text)
     return QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC);
 }
 
-}
+} // namespace XMLTV

@@ -14,7 +14,8 @@ class QIODevice;
 // XMLTV guides, plain or gzip-compressed, read as a stream: only the programmes of the wanted
 // channels from 3 hours before now to 36 hours after it are kept. Nothing fails: data that is not
 // a guide gives an empty result, and a guide broken in the middle gives what came before.
-namespace XMLTV {
+namespace XMLTV
+{
 
 [[nodiscard]] Guide parse(const QByteArray &data, const QSet<QString> &wanted, const QDateTime &now);
 // Reads the device in pieces, so memory follows the programmes kept rather than the file's size.
@@ -25,4 +26,4 @@ namespace XMLTV {
 // The same rule on the raw UTF-8 bytes of an attribute, as seconds since 1970.
 [[nodiscard]] std::optional<qint64> epochSeconds(QByteArrayView text);
 
-}
+} // namespace XMLTV

@@ -8,7 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
-class TestDemo : public QObject {
+class TestDemo : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -22,9 +23,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tosPoster");
         QTest::addColumn<QString>("seriesCover");
 
-        QTest::addRow("French") << false << QStringList { u"asset:DemoLive1"_s, u"asset:DemoLive2"_s, u"asset:DemoLive3"_s }
+        QTest::addRow("French") << false
+                                << QStringList { u"asset:DemoLive1"_s, u"asset:DemoLive2"_s, u"asset:DemoLive3"_s }
                                 << u"asset:DemoPosterTos"_s << u"asset:DemoPosterOpen"_s;
-        QTest::addRow("English") << true << QStringList { u"asset:DemoLive1En"_s, u"asset:DemoLive2En"_s, u"asset:DemoLive3"_s }
+        QTest::addRow("English") << true
+                                 << QStringList { u"asset:DemoLive1En"_s, u"asset:DemoLive2En"_s, u"asset:DemoLive3"_s }
                                  << u"asset:DemoPosterTosEn"_s << u"asset:DemoPosterOpenEn"_s;
     }
 
@@ -52,9 +55,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("categories");
         QTest::addColumn<QStringList>("channels");
 
-        QTest::addRow("French") << false << QStringList { u"Démo · Direct"_s, u"Démo · Films libres"_s, u"Démo · Séries"_s }
+        QTest::addRow("French") << false
+                                << QStringList { u"Démo · Direct"_s, u"Démo · Films libres"_s, u"Démo · Séries"_s }
                                 << QStringList { u"Mire en direct"_s, u"Ciné libre"_s, u"Animation libre"_s };
-        QTest::addRow("English") << true << QStringList { u"Demo · Live"_s, u"Demo · Open movies"_s, u"Demo · Series"_s }
+        QTest::addRow("English") << true
+                                 << QStringList { u"Demo · Live"_s, u"Demo · Open movies"_s, u"Demo · Series"_s }
                                  << QStringList { u"Live test pattern"_s, u"Open Cinema"_s, u"Open Animation"_s };
     }
 
@@ -140,8 +145,8 @@ private Q_SLOTS:
         const M3UCatalog c = Demo::catalog();
         const QList<Episode> &eps = *c.series[0].episodes;
         QCOMPARE(c.movies[1].url, c.live[2].url); // demo:bbb, demo:live3
-        QCOMPARE(eps[0].url, c.live[2].url);      // demo:ep1
-        QCOMPARE(eps[1].url, c.live[1].url);      // demo:ep2, demo:live2
+        QCOMPARE(eps[0].url, c.live[2].url); // demo:ep1
+        QCOMPARE(eps[1].url, c.live[1].url); // demo:ep2, demo:live2
         const QStringList distinct { *c.live[0].url, *c.live[1].url, *c.live[2].url, *c.movies[0].url };
         QCOMPARE(QSet<QString>(distinct.cbegin(), distinct.cend()).size(), 4);
         for (const QString &address : distinct) {
@@ -199,20 +204,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstStart");
         QTest::addColumn<QStringList>("titles");
 
-        const QStringList live1 { u"Reference signal"_s, u"Test pattern"_s, u"Live clock"_s, u"Reference signal"_s, u"Test pattern"_s,
-                                  u"Live clock"_s };
-        QTest::addRow("half past") << u"demo:live1"_s << QDateTime(QDate(2024, 3, 15), QTime(10, 30), Qt::UTC) << u"2024-03-15T09:00:00Z"_s
-                                   << live1;
-        QTest::addRow("on the hour") << u"demo:live1"_s << QDateTime(QDate(2024, 3, 15), QTime(10, 0), Qt::UTC) << u"2024-03-15T09:00:00Z"_s
-                                     << live1;
+        const QStringList live1 { u"Reference signal"_s, u"Test pattern"_s, u"Live clock"_s, u"Reference signal"_s,
+            u"Test pattern"_s, u"Live clock"_s };
+        QTest::addRow("half past") << u"demo:live1"_s << QDateTime(QDate(2024, 3, 15), QTime(10, 30), Qt::UTC)
+                                   << u"2024-03-15T09:00:00Z"_s << live1;
+        QTest::addRow("on the hour") << u"demo:live1"_s << QDateTime(QDate(2024, 3, 15), QTime(10, 0), Qt::UTC)
+                                     << u"2024-03-15T09:00:00Z"_s << live1;
         QTest::addRow("whole hours of UTC, not of the local zone")
             << u"demo:live3"_s << QDateTime(QDate(2024, 3, 15), QTime(16, 10), Qt::OffsetFromUTC, 5 * 3600 + 1800)
             << u"2024-03-15T09:00:00Z"_s
-            << QStringList { u"Animation"_s, u"Big Buck Bunny"_s, u"Open short film"_s, u"Animation"_s, u"Big Buck Bunny"_s, u"Open short film"_s };
-        QTest::addRow("guide id is not a channel id") << u"demo.live1"_s << QDateTime(QDate(2024, 3, 15), QTime(10, 0), Qt::UTC) << QString()
-                                                      << QStringList {};
-        QTest::addRow("channel of another source") << u"live:1"_s << QDateTime(QDate(2024, 3, 15), QTime(10, 0), Qt::UTC) << QString()
-                                                   << QStringList {};
+            << QStringList { u"Animation"_s, u"Big Buck Bunny"_s, u"Open short film"_s, u"Animation"_s,
+                   u"Big Buck Bunny"_s, u"Open short film"_s };
+        QTest::addRow("guide id is not a channel id")
+            << u"demo.live1"_s << QDateTime(QDate(2024, 3, 15), QTime(10, 0), Qt::UTC) << QString() << QStringList {};
+        QTest::addRow("channel of another source")
+            << u"live:1"_s << QDateTime(QDate(2024, 3, 15), QTime(10, 0), Qt::UTC) << QString() << QStringList {};
     }
 
     void programmes()
@@ -239,7 +245,8 @@ private Q_SLOTS:
 
     void frenchGuide()
     {
-        const QList<Programme> list = Demo::programmes(u"demo:live2"_s, QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC));
+        const QList<Programme> list
+            = Demo::programmes(u"demo:live2"_s, QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC));
         QCOMPARE(list.size(), 6);
         QCOMPARE(list[0].title, u"Science-fiction"_s);
         QCOMPARE(list[1].title, u"Tears of Steel"_s);

@@ -1,15 +1,22 @@
+#include "m3u/episodematch.h"
 #include "m3u/m3u.h"
 #include "model/hash.h"
+#include "testsupport.h"
 #include "text/texttools.h"
 #include "text/tr.h"
-#include "testsupport.h"
 
 #include <QFile>
 #include <QtTest>
 
+#include <unicode/regex.h>
+
+#include <memory>
+#include <random>
+
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 QString readText(const QString &path)
 {
@@ -23,7 +30,7 @@ QString readText(const QString &path)
 QString describe(const M3UEntry &e)
 {
     return QStringList { e.name, e.url, e.logo.value_or(u"-"_s), e.group, e.tvgId.value_or(u"-"_s),
-                         QString::number(e.num), e.userAgent.value_or(u"-"_s) }
+        QString::number(e.num), e.userAgent.value_or(u"-"_s) }
         .join(u'|');
 }
 
@@ -44,9 +51,10 @@ QStringList describe(const QHash<QString, QString> &attrs)
     return out;
 }
 
-}
+} // namespace
 
-class TestM3U : public QObject {
+class TestM3U : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -60,23 +68,29 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
 
         QTest::addRow("real: basic") << readText(TestSupport::realData(u"m3u/basic.m3u"_s)) << false
-                                     << QStringList { u"A|http://a.com/1|-|Autres|-|0|-"_s, u"B|http://b.com/2|-|Autres|-|0|-"_s,
-                                                      u"C|http://c.com/3|-|Autres|-|0|-"_s };
-        QTest::addRow("real: attributes") << readText(TestSupport::realData(u"m3u/attributes.m3u"_s)) << false
-                                          << QStringList { u"Channel One|http://example.com/1|http://l.com/1.png|News|ch.1|0|-"_s };
+                                     << QStringList { u"A|http://a.com/1|-|Autres|-|0|-"_s,
+                                            u"B|http://b.com/2|-|Autres|-|0|-"_s,
+                                            u"C|http://c.com/3|-|Autres|-|0|-"_s };
+        QTest::addRow("real: attributes")
+            << readText(TestSupport::realData(u"m3u/attributes.m3u"_s)) << false
+            << QStringList { u"Channel One|http://example.com/1|http://l.com/1.png|News|ch.1|0|-"_s };
         QTest::addRow("real: extgrp after extinf") << readText(TestSupport::realData(u"m3u/extgrp.m3u"_s)) << true
                                                    << QStringList { u"Channel|http://example.com/1|-|Movies|-|0|-"_s };
-        QTest::addRow("real: extgrp on the second entry only") << readText(TestSupport::realData(u"m3u/diagnostics.m3u"_s)) << true
-                                                               << QStringList { u"A|http://a.com|-|Other|-|0|-"_s, u"B|http://b.com|-|News|-|0|-"_s };
-        QTest::addRow("real: vlc user agent") << readText(TestSupport::realData(u"m3u/vlcopt.m3u"_s)) << false
-                                              << QStringList { u"Channel|http://example.com/1|-|Autres|-|0|VLCPlayer/3.0"_s };
-        QTest::addRow("real: other player options ignored") << readText(TestSupport::realData(u"m3u/kodiprop.m3u"_s)) << false
-                                                            << QStringList { u"Channel|http://example.com/1|-|Autres|-|0|-"_s };
+        QTest::addRow("real: extgrp on the second entry only")
+            << readText(TestSupport::realData(u"m3u/diagnostics.m3u"_s)) << true
+            << QStringList { u"A|http://a.com|-|Other|-|0|-"_s, u"B|http://b.com|-|News|-|0|-"_s };
+        QTest::addRow("real: vlc user agent")
+            << readText(TestSupport::realData(u"m3u/vlcopt.m3u"_s)) << false
+            << QStringList { u"Channel|http://example.com/1|-|Autres|-|0|VLCPlayer/3.0"_s };
+        QTest::addRow("real: other player options ignored")
+            << readText(TestSupport::realData(u"m3u/kodiprop.m3u"_s)) << false
+            << QStringList { u"Channel|http://example.com/1|-|Autres|-|0|-"_s };
         QTest::addRow("crlf, blank lines, no header, indented lower-case tag")
-            << u"\r\n\r\n  #extinf:-1 group-title=\"G\",One \r\n\r\n\t http://h/1 \r\n#EXTINF:0,Two\rhttp://h/2\r\n"_s << false
-            << QStringList { u"One|http://h/1|-|G|-|0|-"_s, u"Two|http://h/2|-|Autres|-|0|-"_s };
-        QTest::addRow("unicode line ends and spaces") << u"#EXTINF:-1,One\u2028http://h/1\u0085#EXTINF:-1,Two\u00A0\u2029\u3000http://h/2"_s
-                                                      << false << QStringList { u"One|http://h/1|-|Autres|-|0|-"_s, u"Two|http://h/2|-|Autres|-|0|-"_s };
+            << u"\r\n\r\n  #extinf:-1 group-title=\"G\",One \r\n\r\n\t http://h/1 \r\n#EXTINF:0,Two\rhttp://h/2\r\n"_s
+            << false << QStringList { u"One|http://h/1|-|G|-|0|-"_s, u"Two|http://h/2|-|Autres|-|0|-"_s };
+        QTest::addRow("unicode line ends and spaces")
+            << u"#EXTINF:-1,One\u2028http://h/1\u0085#EXTINF:-1,Two\u00A0\u2029\u3000http://h/2"_s << false
+            << QStringList { u"One|http://h/1|-|Autres|-|0|-"_s, u"Two|http://h/2|-|Autres|-|0|-"_s };
         QTest::addRow("comma inside a quoted attribute")
             << u"#EXTINF:-1 tvg-name=\"Doe, John\" group-title=\"News, Live\",John Doe\nhttp://h/1"_s << false
             << QStringList { u"John Doe|http://h/1|-|News, Live|-|0|-"_s };
@@ -90,26 +104,32 @@ private Q_SLOTS:
                                             "#EXTINF:-1 tvg-chno=\"4a\",C\nh/3\n#EXTINF:-1 tvg-chno=\"-3\",D\nh/4\n"
                                             "#EXTINF:-1 tvg-chno=\"99999999999\",E\nh/5"_s
                                          << false
-                                         << QStringList { u"A|h/1|-|Autres|-|12|-"_s, u"B|h/2|-|Autres|-|7|-"_s, u"C|h/3|-|Autres|-|0|-"_s,
-                                                          u"D|h/4|-|Autres|-|-3|-"_s, u"E|h/5|-|Autres|-|0|-"_s };
-        QTest::addRow("names without a comma") << u"#EXTINF:-1 tvg-name=\"From attr\",\nh/1\n#EXTINF:-1,\nh/2\n"
-                                                  "#EXTINF:-1 tvg-name=\"\",\nh/3\n#EXTINF:-1 tvg-name=\"x,y\"\nh/4"_s
-                                               << true
-                                               << QStringList { u"From attr|h/1|-|Other|-|0|-"_s, u"Untitled|h/2|-|Other|-|0|-"_s,
-                                                                u"Untitled|h/3|-|Other|-|0|-"_s, u"x,y|h/4|-|Other|-|0|-"_s };
+                                         << QStringList { u"A|h/1|-|Autres|-|12|-"_s, u"B|h/2|-|Autres|-|7|-"_s,
+                                                u"C|h/3|-|Autres|-|0|-"_s, u"D|h/4|-|Autres|-|-3|-"_s,
+                                                u"E|h/5|-|Autres|-|0|-"_s };
+        QTest::addRow("names without a comma")
+            << u"#EXTINF:-1 tvg-name=\"From attr\",\nh/1\n#EXTINF:-1,\nh/2\n"
+               "#EXTINF:-1 tvg-name=\"\",\nh/3\n#EXTINF:-1 tvg-name=\"x,y\"\nh/4"_s
+            << true
+            << QStringList { u"From attr|h/1|-|Other|-|0|-"_s, u"Untitled|h/2|-|Other|-|0|-"_s,
+                   u"Untitled|h/3|-|Other|-|0|-"_s, u"x,y|h/4|-|Other|-|0|-"_s };
         QTest::addRow("empty attributes count as absent")
-            << u"#EXTINF:-1 tvg-id=\"\" tvg-logo=\"\" group-title=\"\",A\nh/1"_s << false << QStringList { u"A|h/1|-|Autres|-|0|-"_s };
-        QTest::addRow("extgrp before extinf is overwritten") << u"#EXTGRP:Early\n#EXTINF:-1,A\n#EXTGRP:  \n#EXTGRP\nh/1"_s << false
-                                                              << QStringList { u"A|h/1|-|Autres|-|0|-"_s };
-        QTest::addRow("two addresses after one extinf") << u"#EXTINF:-1,A\nh/1\nh/2\n#EXTINF:-1,Dangling"_s << false
-                                                        << QStringList { u"A|h/1|-|Autres|-|0|-"_s };
+            << u"#EXTINF:-1 tvg-id=\"\" tvg-logo=\"\" group-title=\"\",A\nh/1"_s << false
+            << QStringList { u"A|h/1|-|Autres|-|0|-"_s };
+        QTest::addRow("extgrp before extinf is overwritten")
+            << u"#EXTGRP:Early\n#EXTINF:-1,A\n#EXTGRP:  \n#EXTGRP\nh/1"_s << false
+            << QStringList { u"A|h/1|-|Autres|-|0|-"_s };
+        QTest::addRow("two addresses after one extinf")
+            << u"#EXTINF:-1,A\nh/1\nh/2\n#EXTINF:-1,Dangling"_s << false << QStringList { u"A|h/1|-|Autres|-|0|-"_s };
         QTest::addRow("user agent before extinf, any case, cleared by the address")
-            << u"#extvlcopt:HTTP-User-Agent= Mozilla/5.0 (X11) \n#EXTINF:-1,A\nh/1\n#EXTINF:-1,B\n#EXTVLCOPT:http-user-agent\nh/2\n"
+            << u"#extvlcopt:HTTP-User-Agent= Mozilla/5.0 (X11) "
+               u"\n#EXTINF:-1,A\nh/1\n#EXTINF:-1,B\n#EXTVLCOPT:http-user-agent\nh/2\n"
                "#EXTINF:-1,C\n#EXTVLCOPT:http-user-agent=\nh/3"_s
             << false
-            << QStringList { u"A|h/1|-|Autres|-|0|Mozilla/5.0 (X11)"_s, u"B|h/2|-|Autres|-|0|-"_s, u"C|h/3|-|Autres|-|0|-"_s };
-        QTest::addRow("other tags and comments ignored") << u"#EXTM3U\n# a comment\n#EXTINF:-1,A\n#EXT-X-FOO:1\nh/1"_s << false
-                                                         << QStringList { u"A|h/1|-|Autres|-|0|-"_s };
+            << QStringList { u"A|h/1|-|Autres|-|0|Mozilla/5.0 (X11)"_s, u"B|h/2|-|Autres|-|0|-"_s,
+                   u"C|h/3|-|Autres|-|0|-"_s };
+        QTest::addRow("other tags and comments ignored") << u"#EXTM3U\n# a comment\n#EXTINF:-1,A\n#EXT-X-FOO:1\nh/1"_s
+                                                         << false << QStringList { u"A|h/1|-|Autres|-|0|-"_s };
     }
 
     void entries()
@@ -126,16 +146,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
 
-        QTest::addRow("real: x-tvg-url") << readText(TestSupport::realData(u"m3u/header-epg-url.m3u"_s)) << u"https://epg.example.com/epg.xml"_s;
+        QTest::addRow("real: x-tvg-url") << readText(TestSupport::realData(u"m3u/header-epg-url.m3u"_s))
+                                         << u"https://epg.example.com/epg.xml"_s;
         QTest::addRow("url-tvg") << u"#EXTM3U url-tvg=\"http://g/1.xml\"\n"_s << u"http://g/1.xml"_s;
-        QTest::addRow("x-tvg-url wins") << u"#EXTM3U url-tvg=\"http://g/2\" x-tvg-url=\"http://g/1\""_s << u"http://g/1"_s;
-        QTest::addRow("empty x-tvg-url hides url-tvg") << u"#EXTM3U x-tvg-url=\"\" url-tvg=\"http://g/2\""_s << QString();
-        QTest::addRow("first of a list") << u"#EXTM3U x-tvg-url=\",, http://g/1.xml.gz ,http://g/2.xml\""_s << u"http://g/1.xml.gz"_s;
+        QTest::addRow("x-tvg-url wins") << u"#EXTM3U url-tvg=\"http://g/2\" x-tvg-url=\"http://g/1\""_s
+                                        << u"http://g/1"_s;
+        QTest::addRow("empty x-tvg-url hides url-tvg")
+            << u"#EXTM3U x-tvg-url=\"\" url-tvg=\"http://g/2\""_s << QString();
+        QTest::addRow("first of a list") << u"#EXTM3U x-tvg-url=\",, http://g/1.xml.gz ,http://g/2.xml\""_s
+                                         << u"http://g/1.xml.gz"_s;
         QTest::addRow("upper-case scheme") << u"#EXTM3U x-tvg-url=\"HTTP://g/1\""_s << QString();
         QTest::addRow("other scheme") << u"#EXTM3U x-tvg-url=\"ftp://g/1\""_s << QString();
-        QTest::addRow("later header replaces") << u"#EXTM3U x-tvg-url=\"http://g/1\"\n#EXTM3U x-tvg-url=\"http://g/2\"\n#EXTM3U\n"_s
-                                               << u"http://g/2"_s;
-        QTest::addRow("byte-order mark before the header") << u"\uFEFF#EXTM3U x-tvg-url=\"http://g/1\"\n#EXTINF:-1,A\nh/1"_s << u"http://g/1"_s;
+        QTest::addRow("later header replaces")
+            << u"#EXTM3U x-tvg-url=\"http://g/1\"\n#EXTM3U x-tvg-url=\"http://g/2\"\n#EXTM3U\n"_s << u"http://g/2"_s;
+        QTest::addRow("byte-order mark before the header")
+            << u"\uFEFF#EXTM3U x-tvg-url=\"http://g/1\"\n#EXTINF:-1,A\nh/1"_s << u"http://g/1"_s;
         QTest::addRow("no header") << u"#EXTINF:-1,A\nh/1"_s << QString();
     }
 
@@ -163,12 +188,12 @@ private Q_SLOTS:
                                                              << QStringList { u"group-title=x"_s, u"tvg-id= A b "_s };
         QTest::addRow("equals sign inside a value") << u"#EXTINF:-1 tvg-logo=\"http://l/?a=\"b\" c=\"d\""_s
                                                     << QStringList { u"c=d"_s, u"tvg-logo=http://l/?a="_s };
-        QTest::addRow("unterminated value runs to the end") << u"#EXTINF:-1 tvg-name=\"NL - Venom"_s
-                                                            << QStringList { u"tvg-name=NL - Venom"_s };
-        QTest::addRow("later key wins, pairs after the comma read") << u"#EXTINF:-1 a=\"1\",Name a=\"2\" é_k=\"v\""_s
-                                                                    << QStringList { u"a=2"_s, u"é_k=v"_s };
-        QTest::addRow("no key, unquoted and single-quoted values") << u"#EXTINF:-1 =\"x\" b=y c='z' d=\"w\""_s
-                                                                   << QStringList { u"d=w"_s };
+        QTest::addRow("unterminated value runs to the end")
+            << u"#EXTINF:-1 tvg-name=\"NL - Venom"_s << QStringList { u"tvg-name=NL - Venom"_s };
+        QTest::addRow("later key wins, pairs after the comma read")
+            << u"#EXTINF:-1 a=\"1\",Name a=\"2\" é_k=\"v\""_s << QStringList { u"a=2"_s, u"é_k=v"_s };
+        QTest::addRow("no key, unquoted and single-quoted values")
+            << u"#EXTINF:-1 =\"x\" b=y c='z' d=\"w\""_s << QStringList { u"d=w"_s };
     }
 
     void attributes()
@@ -230,7 +255,11 @@ private Q_SLOTS:
         QTest::addRow("NxM needs a separator") << u"Dark2x05"_s << QString();
         QTest::addRow("upper-case X is not a marker") << u"Dark 2X05"_s << QString();
         QTest::addRow("first pattern finds the first season") << u"Show S01E02 S03E04"_s << u"Show|1|2|S03E04"_s;
-        QTest::addRow("non-ASCII digits are not read") << u"Dark S\u0661E1"_s << QString();
+        QTest::addRow("non-ASCII digits are not read") << u"Dark S\u0661E1 - 2x03"_s << u"Dark S\u0661E1|2|3|-"_s;
+        QTest::addRow("digits outside the basic plane")
+            << u"Dark S\U0001D7CFE1 - 2x03"_s << u"Dark S\U0001D7CFE1|2|3|-"_s;
+        QTest::addRow("line tabulation in the name") << u"Dark\vS01E02 x"_s << u"Dark|1|2|x"_s;
+        QTest::addRow("line tabulation at the end") << u"Dark S01E02\v"_s << u"Dark|1|2|-"_s;
     }
 
     void episodeMarker()
@@ -239,16 +268,62 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const std::optional<M3U::EpisodeMarker> m = M3U::episodeMarker(name);
         const QString got = m ? QStringList { m->show, QString::number(m->season), QString::number(m->episode),
-                                              m->title.value_or(u"-"_s) }
+            m->title.value_or(u"-"_s) }
                                     .join(u'|')
                               : QString();
         QCOMPARE(got, expected);
     }
 
+    void markerMatchersAgree_data()
+    {
+        QTest::addColumn<int>("pattern");
+        QTest::addRow("SxxEyy") << 0;
+        QTest::addRow("NxM") << 1;
+    }
+
+    // The hand matchers must find what the regular expressions find, on names made of the
+    // characters the patterns care about.
+    void markerMatchersAgree()
+    {
+        QFETCH(int, pattern);
+        const char16_t *sources[] = { u"^(.*?)[\\s\\-\u2013._]*[Ss](\\d{1,2})[\\s._]*[Ee](\\d{1,3})(.*)$",
+            u"^(.*?)[\\s\\-\u2013._]+(\\d{1,2})x(\\d{1,3})(.*)$" };
+        UErrorCode status = U_ZERO_ERROR;
+        UParseError parseError;
+        const std::unique_ptr<icu::RegexPattern> regex(
+            icu::RegexPattern::compile(icu::UnicodeString(sources[pattern]), 0, parseError, status));
+        QVERIFY(U_SUCCESS(status));
+        const std::unique_ptr<icu::RegexMatcher> m(regex->matcher(status));
+        const QString alphabet = u"SsEex01279 -\u2013._|aX\t\u00A0\u2007\u0663"_s;
+        std::mt19937 random(11);
+        for (int n = 0; n < 30000; ++n) {
+            QString name;
+            for (int len = int(random() % 14); len > 0; --len)
+                name += alphabet[random() % alphabet.size()];
+            const icu::UnicodeString text(false, reinterpret_cast<const UChar *>(name.utf16()), int32_t(name.size()));
+            m->reset(text);
+            QString expected;
+            if (m->find(0, status)) {
+                QStringList groups;
+                for (int g = 1; g <= 4; ++g)
+                    groups << name.mid(m->start(g, status), m->end(g, status) - m->start(g, status));
+                expected = groups.join(u'/');
+            }
+            QVERIFY(EpisodeMatch::plain(name));
+            const auto got = pattern == 0 ? EpisodeMatch::seasonEpisode(name) : EpisodeMatch::crossed(name);
+            const QString actual = got ? QStringList { got->show.toString(), got->season.toString(),
+                got->episode.toString(), got->rest.toString() }
+                                             .join(u'/')
+                                       : QString();
+            QVERIFY2(actual == expected, qPrintable(u"«%1»: %2 instead of %3"_s.arg(name, actual, expected)));
+        }
+    }
+
     void catalogItems()
     {
         const QString text = u"#EXTM3U x-tvg-url=\"http://g/epg.xml\"\n"
-                             "#EXTINF:-1 tvg-id=\"tf1.fr\" tvg-logo=\"http://l/tf1.png\" tvg-chno=\"1\" group-title=\"France\",FR: TF1 HD\n"
+                             "#EXTINF:-1 tvg-id=\"tf1.fr\" tvg-logo=\"http://l/tf1.png\" tvg-chno=\"1\" "
+                             "group-title=\"France\",FR: TF1 HD\n"
                              "#EXTVLCOPT:http-user-agent=UA/1\n"
                              "http://s/live/u/p/101.ts\n"
                              "#EXTINF:-1 group-title=\"Films\" tvg-logo=\"http://l/f.jpg\",Film One (2019)\n"
@@ -320,7 +395,8 @@ private Q_SLOTS:
         QFETCH(QString, url);
         QFETCH(QString, movieExt);
         QFETCH(QString, episodeExt);
-        const M3UCatalog c = M3U::catalog(u"#EXTINF:-1,A\n"_s + url.arg(u"movie") + u"\n#EXTINF:-1,B\n"_s + url.arg(u"series"));
+        const M3UCatalog c
+            = M3U::catalog(u"#EXTINF:-1,A\n"_s + url.arg(u"movie") + u"\n#EXTINF:-1,B\n"_s + url.arg(u"series"));
         QCOMPARE(c.movies.size(), 1);
         QCOMPARE(c.movies[0].ext, movieExt);
         QCOMPARE(c.series.size(), 1);
@@ -412,10 +488,10 @@ private Q_SLOTS:
         QTest::addColumn<QList<QList<int>>>("episodes"); // season, number, playlist position
         QTest::addColumn<QString>("expected");
 
-        QTest::addRow("sorted within seasons") << QList<QList<int>> { { 1, 3, 0 }, { 2, 1, 1 }, { 1, 1, 2 }, { 1, 2, 3 } }
-                                               << u"1: 1@2 2@3 3@0; 2: 1@1"_s;
-        QTest::addRow("equal numbers keep playlist order") << QList<QList<int>> { { 1, 1, 0 }, { 1, 1, 1 }, { 0, 4, 2 } }
-                                                           << u"0: 4@2; 1: 1@0 1@1"_s;
+        QTest::addRow("sorted within seasons")
+            << QList<QList<int>> { { 1, 3, 0 }, { 2, 1, 1 }, { 1, 1, 2 }, { 1, 2, 3 } } << u"1: 1@2 2@3 3@0; 2: 1@1"_s;
+        QTest::addRow("equal numbers keep playlist order")
+            << QList<QList<int>> { { 1, 1, 0 }, { 1, 1, 1 }, { 0, 4, 2 } } << u"0: 4@2; 1: 1@0 1@1"_s;
         QTest::addRow("no episodes") << QList<QList<int>> {} << QString();
     }
 
@@ -455,9 +531,10 @@ private Q_SLOTS:
 
     void catalogCategories()
     {
-        const QString text = u"#EXTINF:-1 group-title=\"B\",b1\nhttp://h/1\n#EXTINF:-1 group-title=\"A\",a1\nhttp://h/2\n"
-                             "#EXTINF:-1 group-title=\"B\",b2\nhttp://h/3\n#EXTINF:-1,none\nhttp://h/4\n"
-                             "#EXTINF:-1 group-title=\"M\",m\nhttp://h/m.avi\n"_s;
+        const QString text
+            = u"#EXTINF:-1 group-title=\"B\",b1\nhttp://h/1\n#EXTINF:-1 group-title=\"A\",a1\nhttp://h/2\n"
+              "#EXTINF:-1 group-title=\"B\",b2\nhttp://h/3\n#EXTINF:-1,none\nhttp://h/4\n"
+              "#EXTINF:-1 group-title=\"M\",m\nhttp://h/m.avi\n"_s;
         const M3UCatalog c = M3U::catalog(text);
         QStringList ids;
         for (const Category &cat : c.liveCategories)

@@ -12,7 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 const QDateTime now = QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::UTC);
 
@@ -81,7 +82,8 @@ QByteArray gzip(const QByteArray &data, quint8 flags = 0, bool goodCrc = true)
     if (flags & 0x02)
         out += QByteArray("\xAB\xCD", 2);
     out += deflateRaw(data);
-    const uLong crc = goodCrc ? crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())) : 0x12345678;
+    const uLong crc
+        = goodCrc ? crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())) : 0x12345678;
     for (int i = 0; i < 4; ++i)
         out += char((crc >> (8 * i)) & 0xFF);
     for (int i = 0; i < 4; ++i)
@@ -100,9 +102,10 @@ QSet<QString> set(const QStringList &list)
     return QSet<QString>(list.cbegin(), list.cend());
 }
 
-}
+} // namespace
 
-class TestXMLTV : public QObject {
+class TestXMLTV : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -127,7 +130,8 @@ private Q_SLOTS:
         QTest::addRow("12 digits") << u"202403152030"_s << u"2024-03-15T20:30:00Z"_s;
         QTest::addRow("14 digits") << u"20240315203000"_s << u"2024-03-15T20:30:00Z"_s;
         QTest::addRow("further digits ignored") << u"20240315203000123 +0100"_s << u"2024-03-15T19:30:00Z"_s;
-        QTest::addRow("surrounding and no-break spaces") << u" \t20240315203000\u00A0+0100 "_s << u"2024-03-15T19:30:00Z"_s;
+        QTest::addRow("surrounding and no-break spaces")
+            << u" \t20240315203000\u00A0+0100 "_s << u"2024-03-15T19:30:00Z"_s;
         QTest::addRow("zone name reads as UTC") << u"20010829000500 BST"_s << u"2001-08-29T00:05:00Z"_s;
         QTest::addRow("short offset reads as UTC") << u"20240315203000 +01"_s << u"2024-03-15T20:30:00Z"_s;
         QTest::addRow("unreadable offset reads as UTC") << u"20240315203000 +0a00"_s << u"2024-03-15T20:30:00Z"_s;
@@ -184,34 +188,44 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
 
         QTest::addRow("ends where the next of its channel starts")
-            << QStringList { u"a 20240315100000 - A1"_s, u"b 20240315103000 20240315110000 B1"_s, u"a 20240315110000 20240315120000 A2"_s }
-            << QStringList { u"a|2024-03-15T10:00:00Z|2024-03-15T11:00:00Z|A1|-"_s, u"a|2024-03-15T11:00:00Z|2024-03-15T12:00:00Z|A2|-"_s,
-                             u"b|2024-03-15T10:30:00Z|2024-03-15T11:00:00Z|B1|-"_s };
+            << QStringList { u"a 20240315100000 - A1"_s, u"b 20240315103000 20240315110000 B1"_s,
+                   u"a 20240315110000 20240315120000 A2"_s }
+            << QStringList { u"a|2024-03-15T10:00:00Z|2024-03-15T11:00:00Z|A1|-"_s,
+                   u"a|2024-03-15T11:00:00Z|2024-03-15T12:00:00Z|A2|-"_s,
+                   u"b|2024-03-15T10:30:00Z|2024-03-15T11:00:00Z|B1|-"_s };
         QTest::addRow("the last of a channel is dropped")
             << QStringList { u"a 20240315100000 - A1"_s, u"a 20240315110000 - A2"_s, u"b 20240315100000 - B1"_s }
             << QStringList { u"a|2024-03-15T10:00:00Z|2024-03-15T11:00:00Z|A1|-"_s };
         QTest::addRow("next one listed earlier")
             << QStringList { u"a 20240315110000 20240315120000 A2"_s, u"a 20240315100000 - A1"_s }
-            << QStringList { u"a|2024-03-15T10:00:00Z|2024-03-15T11:00:00Z|A1|-"_s, u"a|2024-03-15T11:00:00Z|2024-03-15T12:00:00Z|A2|-"_s };
+            << QStringList { u"a|2024-03-15T10:00:00Z|2024-03-15T11:00:00Z|A1|-"_s,
+                   u"a|2024-03-15T11:00:00Z|2024-03-15T12:00:00Z|A2|-"_s };
         QTest::addRow("began before the window, ends inside it")
-            << QStringList { u"a 20240315070000 - A0"_s, u"a 20240315080000 - A1"_s, u"a 20240315093000 20240315100000 A2"_s }
-            << QStringList { u"a|2024-03-15T08:00:00Z|2024-03-15T09:30:00Z|A1|-"_s, u"a|2024-03-15T09:30:00Z|2024-03-15T10:00:00Z|A2|-"_s };
+            << QStringList { u"a 20240315070000 - A0"_s, u"a 20240315080000 - A1"_s,
+                   u"a 20240315093000 20240315100000 A2"_s }
+            << QStringList { u"a|2024-03-15T08:00:00Z|2024-03-15T09:30:00Z|A1|-"_s,
+                   u"a|2024-03-15T09:30:00Z|2024-03-15T10:00:00Z|A2|-"_s };
         QTest::addRow("began before the window, out of order")
-            << QStringList { u"a 20240315080000 - A1"_s, u"a 20240315093000 20240315100000 A2"_s, u"a 20240315070000 - A0"_s }
-            << QStringList { u"a|2024-03-15T08:00:00Z|2024-03-15T09:30:00Z|A1|-"_s, u"a|2024-03-15T09:30:00Z|2024-03-15T10:00:00Z|A2|-"_s };
+            << QStringList { u"a 20240315080000 - A1"_s, u"a 20240315093000 20240315100000 A2"_s,
+                   u"a 20240315070000 - A0"_s }
+            << QStringList { u"a|2024-03-15T08:00:00Z|2024-03-15T09:30:00Z|A1|-"_s,
+                   u"a|2024-03-15T09:30:00Z|2024-03-15T10:00:00Z|A2|-"_s };
         QTest::addRow("ends exactly when the window opens")
             << QStringList { u"a 20240315080000 - A1"_s, u"a 20240315090000 20240315093000 A2"_s }
-            << QStringList { u"a|2024-03-15T08:00:00Z|2024-03-15T09:00:00Z|A1|-"_s, u"a|2024-03-15T09:00:00Z|2024-03-15T09:30:00Z|A2|-"_s };
-        QTest::addRow("ended before the window")
-            << QStringList { u"a 20240315070000 - A1"_s, u"a 20240315080000 20240315083000 A2"_s, u"a 20240315110000 20240315120000 A3"_s }
-            << QStringList { u"a|2024-03-15T11:00:00Z|2024-03-15T12:00:00Z|A3|-"_s };
+            << QStringList { u"a|2024-03-15T08:00:00Z|2024-03-15T09:00:00Z|A1|-"_s,
+                   u"a|2024-03-15T09:00:00Z|2024-03-15T09:30:00Z|A2|-"_s };
+        QTest::addRow("ended before the window") << QStringList {
+            u"a 20240315070000 - A1"_s, u"a 20240315080000 20240315083000 A2"_s, u"a 20240315110000 20240315120000 A3"_s
+        } << QStringList { u"a|2024-03-15T11:00:00Z|2024-03-15T12:00:00Z|A3|-"_s };
         QTest::addRow("next one after the window")
             << QStringList { u"a 20240316230000 - A1"_s, u"a 20240317010000 20240317020000 A2"_s }
             << QStringList { u"a|2024-03-16T23:00:00Z|2024-03-17T01:00:00Z|A1|-"_s };
         QTest::addRow("same start does not end it")
-            << QStringList { u"a 20240315100000 - A1"_s, u"a 20240315100000 - A2"_s, u"a 20240315104500 20240315110000 A3"_s }
-            << QStringList { u"a|2024-03-15T10:00:00Z|2024-03-15T10:45:00Z|A1|-"_s, u"a|2024-03-15T10:00:00Z|2024-03-15T10:45:00Z|A2|-"_s,
-                             u"a|2024-03-15T10:45:00Z|2024-03-15T11:00:00Z|A3|-"_s };
+            << QStringList { u"a 20240315100000 - A1"_s, u"a 20240315100000 - A2"_s,
+                   u"a 20240315104500 20240315110000 A3"_s }
+            << QStringList { u"a|2024-03-15T10:00:00Z|2024-03-15T10:45:00Z|A1|-"_s,
+                   u"a|2024-03-15T10:00:00Z|2024-03-15T10:45:00Z|A2|-"_s,
+                   u"a|2024-03-15T10:45:00Z|2024-03-15T11:00:00Z|A3|-"_s };
         QTest::addRow("programmes without title still end the previous one")
             << QStringList { u"a 20240315100000 - A1"_s, u"a 20240315103000 20240315110000"_s }
             << QStringList { u"a|2024-03-15T10:00:00Z|2024-03-15T10:30:00Z|A1|-"_s };
@@ -229,26 +243,30 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("inner");
         QTest::addColumn<QString>("expected"); // title|desc, empty when dropped
 
-        QTest::addRow("first title and desc") << QByteArray("<title lang=\"fr\"> Un </title><title>Two</title><desc>\n  D1 \n</desc><desc>D2</desc>")
-                                              << u"Un|D1"_s;
-        QTest::addRow("entities") << QByteArray("<title>Tom &amp; Jerry &#233;t&#xE9;</title><desc>&amp;amp; &lt;b&gt;</desc>")
+        QTest::addRow("first title and desc")
+            << QByteArray("<title lang=\"fr\"> Un </title><title>Two</title><desc>\n  D1 \n</desc><desc>D2</desc>")
+            << u"Un|D1"_s;
+        QTest::addRow("entities") << QByteArray(
+            "<title>Tom &amp; Jerry &#233;t&#xE9;</title><desc>&amp;amp; &lt;b&gt;</desc>")
                                   << u"Tom & Jerry été|&amp; <b>"_s;
         QTest::addRow("title of spaces") << QByteArray("<title> \n\t </title><desc>D</desc>") << QString();
         QTest::addRow("no title") << QByteArray("<desc>D</desc>") << QString();
         QTest::addRow("desc of spaces") << QByteArray("<title>T</title><desc>  \u00A0 </desc>") << u"T|-"_s;
-        QTest::addRow("other children ignored") << QByteArray("<sub-title>S</sub-title><title>T</title><credits><actor>X</actor></credits>")
-                                                << u"T|-"_s;
+        QTest::addRow("other children ignored")
+            << QByteArray("<sub-title>S</sub-title><title>T</title><credits><actor>X</actor></credits>") << u"T|-"_s;
         QTest::addRow("text after a child element of title") << QByteArray("<title>A<x-b>B</x-b>C</title>") << u"A|-"_s;
         QTest::addRow("CDATA") << QByteArray("<title><![CDATA[Fast & Furious]]></title>") << u"Fast & Furious|-"_s;
-        QTest::addRow("prefixed names do not count") << QByteArray("<x:title xmlns:x=\"urn:x\">T</x:title>") << QString();
+        QTest::addRow("prefixed names do not count")
+            << QByteArray("<x:title xmlns:x=\"urn:x\">T</x:title>") << QString();
     }
 
     void content()
     {
         QFETCH(QByteArray, inner);
         QFETCH(QString, expected);
-        const QByteArray xml = "<tv><programme channel=\"a\" start=\"20240315120000 +0000\" stop=\"20240315130000 +0000\">"
-            + inner + "</programme></tv>";
+        const QByteArray xml
+            = "<tv><programme channel=\"a\" start=\"20240315120000 +0000\" stop=\"20240315130000 +0000\">" + inner
+            + "</programme></tv>";
         const QList<Programme> list = XMLTV::parse(xml, { u"a"_s }, now).value(u"a"_s);
         QCOMPARE(list.isEmpty() ? QString() : list[0].title + u'|' + list[0].desc.value_or(u"-"_s), expected);
     }
@@ -260,7 +278,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("wanted");
         QTest::addColumn<QStringList>("expected");
 
-        const auto utc = [](const char *text) { return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toUTC(); };
+        const auto utc
+            = [](const char *text) { return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toUTC(); };
         QTest::addRow("offsets, named zones, a lone programme without stop")
             << u"xmltv/amp.xml"_s << utc("2002-10-10T09:00:00Z") << QStringList { u"TA"_s, u"bbc2.bbc.co.uk"_s }
             << QStringList { u"TA|2002-10-10T08:00:00Z|2002-10-10T08:55:00Z|News|-"_s };
@@ -269,39 +288,48 @@ private Q_SLOTS:
             << QStringList { u"CNN|2002-02-23T23:00:00Z|2002-02-23T23:30:00Z|News|Lots of news."_s };
         QTest::addRow("missing stops and equal starts")
             << u"xmltv/overlap.xml"_s << utc("2001-12-28T11:31:00Z") << QStringList { u"1"_s, u"2"_s, u"5"_s }
-            << QStringList { u"1|2001-12-28T11:31:00Z|2001-12-28T11:31:01Z|A|-"_s, u"1|2001-12-28T11:31:00Z|2001-12-28T11:31:01Z|C|-"_s,
-                             u"2|2001-12-28T11:31:01Z|2001-12-29T00:00:00Z|G|-"_s, u"2|2001-12-28T11:31:01Z|2001-12-29T00:00:00Z|H|-"_s,
-                             u"5|2001-12-28T11:31:01Z|2001-12-29T00:00:00Z|J|-"_s, u"5|2001-12-28T11:31:01Z|2001-12-29T00:00:00Z|K|-"_s };
+            << QStringList { u"1|2001-12-28T11:31:00Z|2001-12-28T11:31:01Z|A|-"_s,
+                   u"1|2001-12-28T11:31:00Z|2001-12-28T11:31:01Z|C|-"_s,
+                   u"2|2001-12-28T11:31:01Z|2001-12-29T00:00:00Z|G|-"_s,
+                   u"2|2001-12-28T11:31:01Z|2001-12-29T00:00:00Z|H|-"_s,
+                   u"5|2001-12-28T11:31:01Z|2001-12-29T00:00:00Z|J|-"_s,
+                   u"5|2001-12-28T11:31:01Z|2001-12-29T00:00:00Z|K|-"_s };
         QTest::addRow("out of order, sorted by start")
             << u"xmltv/sort1.xml"_s << utc("2000-01-01T01:00:00Z") << QStringList { u"1"_s }
-            << QStringList { u"1|2000-01-01T00:00:00Z|2000-01-01T02:00:00Z|A|-"_s, u"1|2000-01-01T00:00:00Z|2000-01-01T03:00:00Z|D|-"_s,
-                             u"1|2000-01-01T00:00:00Z|2000-01-01T03:00:00Z|E|-"_s, u"1|2000-01-01T00:00:00Z|2000-01-01T01:00:00Z|F|-"_s };
+            << QStringList { u"1|2000-01-01T00:00:00Z|2000-01-01T02:00:00Z|A|-"_s,
+                   u"1|2000-01-01T00:00:00Z|2000-01-01T03:00:00Z|D|-"_s,
+                   u"1|2000-01-01T00:00:00Z|2000-01-01T03:00:00Z|E|-"_s,
+                   u"1|2000-01-01T00:00:00Z|2000-01-01T01:00:00Z|F|-"_s };
         QTest::addRow("negative offset, next start ends the previous")
             << u"xmltv/sort.xml"_s << utc("2003-05-13T04:00:00Z") << QStringList { u"2"_s }
-            << QStringList { u"2|2003-05-13T03:35:00Z|2003-05-13T04:06:00Z|A|-"_s, u"2|2003-05-13T04:06:00Z|2003-05-13T05:06:00Z|B|-"_s };
+            << QStringList { u"2|2003-05-13T03:35:00Z|2003-05-13T04:06:00Z|A|-"_s,
+                   u"2|2003-05-13T04:06:00Z|2003-05-13T05:06:00Z|B|-"_s };
         QTest::addRow("zero-length programmes dropped")
             << u"xmltv/intervals.xml"_s << utc("2003-02-16T13:30:00Z") << QStringList { u"0"_s }
             << QStringList { u"0|2003-02-16T13:00:00Z|2003-02-16T13:30:00Z|On 'before' but not 'after' 13:30.|-"_s,
-                             u"0|2003-02-16T13:00:00Z|2003-02-16T14:00:00Z|On both 'before' and 'after' 13:30.|-"_s,
-                             u"0|2003-02-16T13:00:00Z|2003-02-16T13:10:00Z|Straightforward 'before' but not 'after' 13:30.|-"_s,
-                             u"0|2003-02-16T13:30:00Z|2003-02-16T14:00:00Z|On both 'before' and 'after' 13:30.|-"_s,
-                             u"0|2003-02-16T13:40:00Z|2003-02-16T14:00:00Z|Straightforward 'after' but not 'before' 13:30.|-"_s };
-        QTest::addRow("duplicates kept")
-            << u"xmltv/dups.xml"_s << utc("2001-12-28T11:31:00Z") << QStringList { u"1"_s, u"c"_s }
-            << QStringList { u"1|2001-12-28T11:31:00Z|2001-12-28T11:31:01Z|A|-"_s, u"1|2001-12-28T11:31:00Z|2001-12-28T11:31:01Z|A|-"_s,
-                             u"1|2001-12-28T11:31:01Z|2001-12-28T11:31:02Z|B|-"_s, u"1|2001-12-28T11:31:01Z|2001-12-28T11:31:02Z|B|-"_s };
+                   u"0|2003-02-16T13:00:00Z|2003-02-16T14:00:00Z|On both 'before' and 'after' 13:30.|-"_s,
+                   u"0|2003-02-16T13:00:00Z|2003-02-16T13:10:00Z|Straightforward 'before' but not 'after' 13:30.|-"_s,
+                   u"0|2003-02-16T13:30:00Z|2003-02-16T14:00:00Z|On both 'before' and 'after' 13:30.|-"_s,
+                   u"0|2003-02-16T13:40:00Z|2003-02-16T14:00:00Z|Straightforward 'after' but not 'before' 13:30.|-"_s };
+        QTest::addRow("duplicates kept") << u"xmltv/dups.xml"_s << utc("2001-12-28T11:31:00Z")
+                                         << QStringList { u"1"_s, u"c"_s }
+                                         << QStringList { u"1|2001-12-28T11:31:00Z|2001-12-28T11:31:01Z|A|-"_s,
+                                                u"1|2001-12-28T11:31:00Z|2001-12-28T11:31:01Z|A|-"_s,
+                                                u"1|2001-12-28T11:31:01Z|2001-12-28T11:31:02Z|B|-"_s,
+                                                u"1|2001-12-28T11:31:01Z|2001-12-28T11:31:02Z|B|-"_s };
         QTest::addRow("clumps in document order")
             << u"xmltv/clump.xml"_s << utc("2002-04-20T17:30:00Z") << QStringList { u"foo"_s }
             << QStringList { u"foo|2002-04-20T17:25:00Z|2002-04-20T18:00:00Z|First in clump|-"_s,
-                             u"foo|2002-04-20T17:25:00Z|2002-04-20T18:00:00Z|Second in clump|-"_s };
-        QTest::addRow("description kept") << u"xmltv/test_remove_some_overlapping.xml"_s << utc("2003-10-25T13:00:00Z")
-                                          << QStringList { u"3"_s }
-                                          << QStringList { u"3|2003-10-25T09:00:00Z|2003-10-25T10:00:00Z|Overlap 0|-"_s,
-                                                           u"3|2003-10-25T09:00:00Z|2003-10-25T10:00:00Z|Overlap 1|-"_s,
-                                                           u"3|2003-10-25T10:00:00Z|2003-10-25T10:15:00Z|Container C|This is a description."_s,
-                                                           u"3|2003-10-25T10:00:00Z|2003-10-25T10:05:00Z|Contained C 0|-"_s,
-                                                           u"3|2003-10-25T10:05:00Z|2003-10-25T10:15:00Z|Contained C 1|-"_s };
-        QTest::addRow("empty guide") << u"xmltv/empty.xml"_s << utc("2002-01-01T00:00:00Z") << QStringList { u"a"_s } << QStringList {};
+                   u"foo|2002-04-20T17:25:00Z|2002-04-20T18:00:00Z|Second in clump|-"_s };
+        QTest::addRow("description kept")
+            << u"xmltv/test_remove_some_overlapping.xml"_s << utc("2003-10-25T13:00:00Z") << QStringList { u"3"_s }
+            << QStringList { u"3|2003-10-25T09:00:00Z|2003-10-25T10:00:00Z|Overlap 0|-"_s,
+                   u"3|2003-10-25T09:00:00Z|2003-10-25T10:00:00Z|Overlap 1|-"_s,
+                   u"3|2003-10-25T10:00:00Z|2003-10-25T10:15:00Z|Container C|This is a description."_s,
+                   u"3|2003-10-25T10:00:00Z|2003-10-25T10:05:00Z|Contained C 0|-"_s,
+                   u"3|2003-10-25T10:05:00Z|2003-10-25T10:15:00Z|Contained C 1|-"_s };
+        QTest::addRow("empty guide") << u"xmltv/empty.xml"_s << utc("2002-01-01T00:00:00Z") << QStringList { u"a"_s }
+                                     << QStringList {};
     }
 
     void realGuides()
@@ -321,17 +349,24 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("xml");
         QTest::addColumn<QString>("title");
 
-        const QByteArray body = "?><tv><programme channel=\"a\" start=\"20240315120000\" stop=\"20240315130000\"><title>";
-        QTest::addRow("windows-1252") << "<?xml version=\"1.0\" encoding=\"windows-1252\"" + body + "\x80 caf\xE9 \x93ok\x94</title></programme></tv>"
+        const QByteArray body
+            = "?><tv><programme channel=\"a\" start=\"20240315120000\" stop=\"20240315130000\"><title>";
+        QTest::addRow("windows-1252") << "<?xml version=\"1.0\" encoding=\"windows-1252\"" + body
+                + "\x80 caf\xE9 \x93ok\x94</title></programme></tv>"
                                       << u"€ café “ok”"_s;
-        QTest::addRow("ISO-8859-1") << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"" + body + "\xA3 caf\xE9</title></programme></tv>"
+        QTest::addRow("ISO-8859-1") << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"" + body
+                + "\xA3 caf\xE9</title></programme></tv>"
                                     << u"£ café"_s;
-        QTest::addRow("ISO-8859-15") << "<?xml version=\"1.0\" encoding=\"iso-8859-15\"" + body + "\xA4</title></programme></tv>" << u"€"_s;
-        QTest::addRow("UTF-8 with byte-order mark") << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"" + body + "\xE2\x82\xAC</title></programme></tv>"
-                                                    << u"€"_s;
-        QTest::addRow("unknown encoding") << "<?xml version=\"1.0\" encoding=\"x-no-such\"" + body + "T</title></programme></tv>" << QString();
-        QTest::addRow("multi-byte encoding not supported") << "<?xml version=\"1.0\" encoding=\"Shift_JIS\"" + body + "T</title></programme></tv>"
-                                                           << QString();
+        QTest::addRow("ISO-8859-15") << "<?xml version=\"1.0\" encoding=\"iso-8859-15\"" + body
+                + "\xA4</title></programme></tv>"
+                                     << u"€"_s;
+        QTest::addRow("UTF-8 with byte-order mark")
+            << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"" + body + "\xE2\x82\xAC</title></programme></tv>"
+            << u"€"_s;
+        QTest::addRow("unknown encoding")
+            << "<?xml version=\"1.0\" encoding=\"x-no-such\"" + body + "T</title></programme></tv>" << QString();
+        QTest::addRow("multi-byte encoding not supported")
+            << "<?xml version=\"1.0\" encoding=\"Shift_JIS\"" + body + "T</title></programme></tv>" << QString();
     }
 
     void encodings()
@@ -347,30 +382,38 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QStringList>("titles");
 
-        const QByteArray doc = guide({ u"a 20240315100000 20240315110000 One"_s, u"a 20240315110000 20240315120000 Two"_s });
+        const QByteArray doc
+            = guide({ u"a 20240315100000 20240315110000 One"_s, u"a 20240315110000 20240315120000 Two"_s });
         const qsizetype cut = doc.indexOf("Two") + 1;
         QTest::addRow("cut in the middle") << doc.left(cut) << QStringList { u"One"_s };
-        QTest::addRow("error in the middle") << QByteArray(doc).replace("<programme channel=\"a\" start=\"20240315110000\"", "<programme <<")
-                                             << QStringList { u"One"_s };
+        QTest::addRow("error in the middle")
+            << QByteArray(doc).replace("<programme channel=\"a\" start=\"20240315110000\"", "<programme <<")
+            << QStringList { u"One"_s };
         QTest::addRow("not XML") << QByteArray("{\"epg\": []}") << QStringList {};
         QTest::addRow("empty") << QByteArray() << QStringList {};
         QTest::addRow("gzip cut short") << gzip(doc).left(gzip(doc).size() / 2) << QStringList {};
-        QTest::addRow("gzip with damaged body") << QByteArray(gzip(doc)).replace(12, 6, "\xFF\xFF\xFF\xFF\xFF\xFF") << QStringList {};
+        QTest::addRow("gzip with damaged body")
+            << QByteArray(gzip(doc)).replace(12, 6, "\xFF\xFF\xFF\xFF\xFF\xFF") << QStringList {};
         QTest::addRow("gzip magic only") << QByteArray("\x1F\x8B\x08", 3) << QStringList {};
-        QTest::addRow("gzip with every header field and a wrong CRC") << gzip(doc, 0x04 | 0x08 | 0x10 | 0x02, false)
-                                                                      << QStringList { u"One"_s, u"Two"_s };
+        QTest::addRow("gzip with every header field and a wrong CRC")
+            << gzip(doc, 0x04 | 0x08 | 0x10 | 0x02, false) << QStringList { u"One"_s, u"Two"_s };
         QTest::addRow("gzip of a broken document") << gzip(doc.left(cut)) << QStringList { u"One"_s };
         QTest::addRow("external entity not loaded")
             << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE tv [<!ENTITY ext SYSTEM \"file:///etc/hostname\">]><tv>"
-                          "<programme channel=\"a\" start=\"20240315100000\" stop=\"20240315110000\"><title>X&ext;Y</title></programme></tv>")
+                          "<programme channel=\"a\" start=\"20240315100000\" "
+                          "stop=\"20240315110000\"><title>X&ext;Y</title></programme></tv>")
             << QStringList { u"XY"_s };
-        QTest::addRow("entity expansion bomb")
-            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE tv [<!ENTITY a \"aaaaaaaaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-                          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
-                          "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>"
-                          "<tv><programme channel=\"a\" start=\"20240315100000\" stop=\"20240315110000\"><title>T</title></programme>"
-                          "<programme channel=\"a\" start=\"20240315110000\" stop=\"20240315120000\"><title>&f;&f;&f;&f;&f;&f;&f;&f;</title></programme></tv>")
-            << QStringList { u"T"_s };
+        QTest::addRow("entity expansion bomb") << QByteArray(
+            "<?xml version=\"1.0\"?><!DOCTYPE tv [<!ENTITY a \"aaaaaaaaaaaaaaaa\"><!ENTITY b "
+            "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+            "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d "
+            "\"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+            "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f "
+            "\"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>"
+            "<tv><programme channel=\"a\" start=\"20240315100000\" stop=\"20240315110000\"><title>T</title></programme>"
+            "<programme channel=\"a\" start=\"20240315110000\" "
+            "stop=\"20240315120000\"><title>&f;&f;&f;&f;&f;&f;&f;&f;</title></programme></tv>")
+                                               << QStringList { u"T"_s };
     }
 
     void brokenInput()
@@ -400,7 +443,8 @@ private Q_SLOTS:
             inWindow += i % 7 == 0 && start <= now.addSecs(36 * 3600);
             const QString t = start.toString(u"yyyyMMddHHmmss"_s);
             const QString s = start.addSecs(60).toString(u"yyyyMMddHHmmss"_s);
-            rows << u"%1 %2 %3 Programme number %4 with a long enough title to fill the file"_s.arg(i % 7 == 0 ? u"a"_s : u"other"_s, t, s)
+            rows << u"%1 %2 %3 Programme number %4 with a long enough title to fill the file"_s
+                        .arg(i % 7 == 0 ? u"a"_s : u"other"_s, t, s)
                         .arg(i);
         }
         const QByteArray doc = guide(rows);

@@ -61,18 +61,27 @@ struct ExtinfAttributes {
 
 ExtinfAttributes extinfAttributes(QStringView line)
 {
+    using namespace Qt::StringLiterals;
     ExtinfAttributes a;
     forEachAttribute(line, [&a](QStringView key, QStringView value) {
-        if (asciiKeyIs(key, "tvg-id"))
-            a.tvgId = value;
-        else if (asciiKeyIs(key, "tvg-logo"))
-            a.tvgLogo = value;
-        else if (asciiKeyIs(key, "group-title"))
-            a.groupTitle = value;
-        else if (asciiKeyIs(key, "tvg-chno"))
-            a.tvgChno = value;
-        else if (asciiKeyIs(key, "tvg-name"))
-            a.tvgName = value;
+        switch (key.size()) {
+        case 6:
+            if (asciiKeyIs(key, "tvg-id"_L1))
+                a.tvgId = value;
+            break;
+        case 8:
+            if (asciiKeyIs(key, "tvg-logo"_L1))
+                a.tvgLogo = value;
+            else if (asciiKeyIs(key, "tvg-chno"_L1))
+                a.tvgChno = value;
+            else if (asciiKeyIs(key, "tvg-name"_L1))
+                a.tvgName = value;
+            break;
+        case 11:
+            if (asciiKeyIs(key, "group-title"_L1))
+                a.groupTitle = value;
+            break;
+        }
     });
     return a;
 }
@@ -104,7 +113,7 @@ void readExtinf(QStringView line, LineState &s, const QString &fallbackGroup)
 
 void readExtgrp(QStringView line, LineState &s)
 {
-    const qsizetype colon = line.indexOf(u':');
+    const qsizetype colon = findChar<u':'>(line);
     if (colon < 0)
         return;
     const QStringView value = trimmed(line.sliced(colon + 1));
@@ -114,7 +123,7 @@ void readExtgrp(QStringView line, LineState &s)
 
 void readUserAgent(QStringView line, LineState &s)
 {
-    const qsizetype eq = line.indexOf(u'=');
+    const qsizetype eq = findChar<u'='>(line);
     if (eq < 0)
         return;
     const QStringView value = trimmed(line.sliced(eq + 1));
@@ -276,10 +285,10 @@ QHash<QString, QString> attributes(QStringView line)
 QString extinfName(QStringView line)
 {
     bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
+    for (qsizetype i = findFirstOf<u'"', u','>(line); i >= 0; i = findFirstOf<u'"', u','>(line, i + 1)) {
         if (line[i] == u'"')
             quoted = !quoted;
-        else if (line[i] == u',' && !quoted)
+        else if (!quoted)
             return trimmed(line.sliced(i + 1)).toString();
     }
     return {};

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 using namespace M3UText;
 
@@ -52,8 +53,9 @@ struct SeriesBuild {
 class Builder
 {
 public:
-    explicit Builder(qsizetype entries) { m_ids.reserve(entries); }
-    void add(const M3UEntry &entry);
+    explicit Builder(const QList<M3UEntry> &entries);
+    // The entry at `index` of the list given to the constructor.
+    void add(const M3UEntry &entry, qsizetype index);
     [[nodiscard]] M3UCatalog finish(std::optional<QString> epgURL);
 
 private:
@@ -61,8 +63,10 @@ private:
     void addMovie(const M3UEntry &entry, const QString &id);
     void addEpisode(const M3UEntry &entry, const QString &id, const std::optional<M3U::EpisodeMarker> &marker);
     [[nodiscard]] SeriesBuild &seriesFor(const M3UEntry &entry, const QString &show);
+    [[nodiscard]] qsizetype seriesIndex(const M3UEntry &entry, const QString &show);
     [[nodiscard]] static Series makeSeries(SeriesBuild &build);
 
+    std::vector<AddressKind> m_kinds;
     QSet<QString> m_ids;
     GroupList m_liveGroups, m_movieGroups, m_seriesGroups;
     QList<LiveChannel> m_live;
@@ -71,6 +75,8 @@ private:
     QHash<QString, qsizetype> m_seriesIndex;
     // The same key as written, so that folding runs once per distinct show text.
     QHash<QString, qsizetype> m_rawSeriesIndex;
+    QString m_lastShow;
+    qsizetype m_lastSeries = -1;
     // Extensions repeat from item to item; the last one is reused rather than allocated again.
     QString m_lastExt;
 };
@@ -86,13 +92,29 @@ const QString &extensionOf(const M3UEntry &entry, const QString &fallback, QStri
     return last;
 }
 
-void Builder::add(const M3UEntry &entry)
+Builder::Builder(const QList<M3UEntry> &entries)
+{
+    // Room for every item at once: an upper bound per kind from the addresses alone.
+    m_kinds.reserve(entries.size());
+    qsizetype live = 0, movies = 0;
+    for (const M3UEntry &entry : entries) {
+        const AddressKind kind = addressKind(entry.url);
+        m_kinds.push_back(kind);
+        live += kind == AddressKind::Other;
+        movies += kind == AddressKind::Movie || kind == AddressKind::VideoFile;
+    }
+    m_ids.reserve(entries.size());
+    m_live.reserve(live);
+    m_movies.reserve(movies);
+}
+
+void Builder::add(const M3UEntry &entry, qsizetype index)
 {
     QString id = Ids::fromURL(entry.url);
     if (m_ids.contains(id))
         return;
     m_ids.insert(id);
-    switch (addressKind(entry.url)) {
+    switch (m_kinds[std::size_t(index)]) {
     case AddressKind::Series:
         addEpisode(entry, id, M3U::episodeMarker(entry.name));
         break;
@@ -150,10 +172,20 @@ void Builder::addMovie(const M3UEntry &entry, const QString &id)
 
 SeriesBuild &Builder::seriesFor(const M3UEntry &entry, const QString &show)
 {
+    // Episodes of a show usually follow each other.
+    if (m_lastSeries >= 0 && m_lastShow == show && m_series[m_lastSeries].group == entry.group)
+        return m_series[m_lastSeries];
+    m_lastShow = show;
+    m_lastSeries = seriesIndex(entry, show);
+    return m_series[m_lastSeries];
+}
+
+qsizetype Builder::seriesIndex(const M3UEntry &entry, const QString &show)
+{
     const QString rawKey = entry.group + QChar(0x1F) + show;
     const auto known = m_rawSeriesIndex.constFind(rawKey);
     if (known != m_rawSeriesIndex.cend())
-        return m_series[*known];
+        return *known;
     QString key = entry.group + QChar(0x1F) + TextTools::fold(show);
     qsizetype index = m_seriesIndex.value(key, -1);
     if (index < 0) {
@@ -163,7 +195,7 @@ SeriesBuild &Builder::seriesFor(const M3UEntry &entry, const QString &show)
         m_series.append(SeriesBuild { std::move(key), entry.group, show, entry.logo, {} });
     }
     m_rawSeriesIndex.insert(rawKey, index);
-    return m_series[index];
+    return index;
 }
 
 void Builder::addEpisode(const M3UEntry &entry, const QString &id, const std::optional<M3U::EpisodeMarker> &marker)
@@ -208,6 +240,7 @@ M3UCatalog Builder::finish(std::optional<QString> epgURL)
     out.live = std::move(m_live);
     out.vodCategories = m_movieGroups.categories();
     out.movies = std::move(m_movies);
+    out.movies.squeeze();
     out.seriesCategories = m_seriesGroups.categories();
     out.series.reserve(m_series.size());
     for (SeriesBuild &build : m_series)
@@ -223,9 +256,9 @@ namespace M3U
 M3UCatalog catalog(QStringView text)
 {
     Parsed parsed = parse(text);
-    Builder builder(parsed.entries.size());
-    for (const M3UEntry &entry : std::as_const(parsed.entries))
-        builder.add(entry);
+    Builder builder(parsed.entries);
+    for (qsizetype i = 0; i < parsed.entries.size(); ++i)
+        builder.add(parsed.entries.at(i), i);
     return builder.finish(std::move(parsed.epgURL));
 }
 

@@ -40,15 +40,16 @@ template <typename Map> bool startsWithMapped(QStringView head, const char *patt
     return true;
 }
 
-bool containsAsciiLower(QStringView text, const char *needle)
+// Whether the text begins with the lower-case ASCII pattern, compared case-insensitively in ASCII.
+bool asciiLowerStartsWith(QStringView text, QLatin1StringView pattern)
 {
-    const qsizetype len = qsizetype(std::strlen(needle));
-    for (qsizetype at = text.indexOf(QLatin1Char(needle[0])); at >= 0 && at + len <= text.size();
-         at = text.indexOf(QLatin1Char(needle[0]), at + 1)) {
-        if (startsWithMapped(text.sliced(at), needle, asciiLower))
-            return true;
+    if (text.size() < pattern.size())
+        return false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (asciiLower(text[i].unicode()) != pattern[i])
+            return false;
     }
-    return false;
+    return true;
 }
 
 qsizetype graphemeCount(QStringView s)
@@ -139,25 +140,31 @@ bool isKeyChar(QChar c)
     return c == u'-' || c == u'_' || c.isLetterOrNumber();
 }
 
-bool asciiKeyIs(QStringView key, const char *lowerKey)
+bool asciiKeyIs(QStringView key, QLatin1StringView lowerKey)
 {
-    return std::size_t(key.size()) == std::strlen(lowerKey) && startsWithMapped(key, lowerKey, asciiLower);
+    return key.size() == lowerKey.size() && asciiLowerStartsWith(key, lowerKey);
 }
 
 AddressKind addressKind(QStringView url)
 {
-    const qsizetype q = url.indexOf(u'?');
+    using namespace Qt::StringLiterals;
+    const qsizetype q = findChar<u'?'>(url);
     const QStringView path = q < 0 ? url : url.first(q);
     // The words are ASCII, and no other character lower-cases to one of their letters, so an
     // ASCII comparison gives what lower-casing the whole address would.
-    if (containsAsciiLower(path, "/series/"))
-        return AddressKind::Series;
-    if (containsAsciiLower(path, "/movie/"))
+    bool movie = false;
+    for (qsizetype i = findChar<u'/'>(path); i >= 0; i = findChar<u'/'>(path, i + 1)) {
+        const QStringView rest = path.sliced(i);
+        if (asciiLowerStartsWith(rest, "/series/"_L1))
+            return AddressKind::Series;
+        movie = movie || asciiLowerStartsWith(rest, "/movie/"_L1);
+    }
+    if (movie)
         return AddressKind::Movie;
-    static const char *const videoExtensions[] = { ".mp4", ".mkv", ".avi", ".mov", ".m4v", ".wmv", ".flv", ".webm" };
-    for (const char *ext : videoExtensions) {
-        const qsizetype len = qsizetype(std::strlen(ext));
-        if (path.size() >= len && startsWithMapped(path.last(len), ext, asciiLower))
+    static constexpr QLatin1StringView videoExtensions[]
+        = { ".mp4"_L1, ".mkv"_L1, ".avi"_L1, ".mov"_L1, ".m4v"_L1, ".wmv"_L1, ".flv"_L1, ".webm"_L1 };
+    for (const QLatin1StringView ext : videoExtensions) {
+        if (path.size() >= ext.size() && asciiLowerStartsWith(path.last(ext.size()), ext))
             return AddressKind::VideoFile;
     }
     return AddressKind::Other;
@@ -165,7 +172,7 @@ AddressKind addressKind(QStringView url)
 
 std::optional<QStringView> extensionView(QStringView url)
 {
-    const qsizetype q = url.indexOf(u'?');
+    const qsizetype q = findChar<u'?'>(url);
     QStringView path = q < 0 ? url : url.first(q);
     // Empty pieces are dropped, so trailing dots do not count.
     while (!path.isEmpty() && path.back() == u'.')

@@ -1,12 +1,47 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <optional>
 
 // Character-level helpers of the playlist reader.
 namespace M3UText
 {
+
+// The first character at or after `from` that is one of Cs, or -1. Eight characters at a time
+// where SSE2 is there: playlists are tens of megabytes, and Qt's search has a cost per call that
+// dominates on their short lines.
+template <char16_t... Cs> [[nodiscard]] qsizetype findFirstOf(QStringView s, qsizetype from = 0)
+{
+    const char16_t *begin = s.utf16();
+    const char16_t *end = begin + s.size();
+    const char16_t *p = begin + std::max<qsizetype>(from, 0);
+#if defined(__SSE2__)
+    for (; end - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        __m128i hits = _mm_setzero_si128();
+        ((hits = _mm_or_si128(hits, _mm_cmpeq_epi16(v, _mm_set1_epi16(short(Cs))))), ...);
+        if (const int mask = _mm_movemask_epi8(hits))
+            return (p - begin) + qsizetype(__builtin_ctz(unsigned(mask)) / 2);
+    }
+#endif
+    for (; p < end; ++p) {
+        if (((*p == Cs) || ...))
+            return p - begin;
+    }
+    return -1;
+}
+
+template <char16_t C> [[nodiscard]] qsizetype findChar(QStringView s, qsizetype from = 0)
+{
+    return findFirstOf<C>(s, from);
+}
 
 // Space, tab and the other Unicode space separators; line breaks are not white space here.
 [[nodiscard]] bool isSpace(QChar c);
@@ -25,12 +60,10 @@ template <typename F> void forEachLine(QStringView text, F &&f)
 {
     qsizetype start = 0;
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if ((c > u'\r' && c < 0x85) || (c != u'\n' && c != u'\r' && c != 0x85 && c != 0x2028 && c != 0x2029))
-            continue;
+    for (qsizetype i = findFirstOf<u'\n', u'\r', 0x85, 0x2028, 0x2029>(text); i >= 0;
+         i = findFirstOf<u'\n', u'\r', 0x85, 0x2028, 0x2029>(text, start)) {
         f(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
@@ -41,13 +74,13 @@ template <typename F> void forEachLine(QStringView text, F &&f)
 [[nodiscard]] bool isKeyChar(QChar c);
 // Whether the key, lower-cased, is the given lower-case ASCII key (only ASCII letters lower-case to ASCII
 // letters that keys use).
-[[nodiscard]] bool asciiKeyIs(QStringView key, const char *lowerKey);
+[[nodiscard]] bool asciiKeyIs(QStringView key, QLatin1StringView lowerKey);
 
 // Calls f(key, value) for each key="value" of the line, key as written (not lower-cased).
 template <typename F> void forEachAttribute(QStringView line, F &&f)
 {
     const qsizetype n = line.size();
-    for (qsizetype i = line.indexOf(u'='); i >= 0 && i + 1 < n; i = line.indexOf(u'=', i)) {
+    for (qsizetype i = findChar<u'='>(line); i >= 0 && i + 1 < n; i = findChar<u'='>(line, i)) {
         if (line[i + 1] != u'"') {
             ++i;
             continue;
@@ -56,7 +89,7 @@ template <typename F> void forEachAttribute(QStringView line, F &&f)
         while (k > 0 && isKeyChar(line[k - 1]))
             --k;
         const qsizetype open = i + 2;
-        qsizetype close = line.indexOf(u'"', open);
+        qsizetype close = findChar<u'"'>(line, open);
         if (close < 0)
             close = n;
         if (k < i)

@@ -1,8 +1,6 @@
 #include "ids.h"
 #include "hash.h"
 
-#include <QList>
-
 namespace {
 
 bool allDigits(QStringView s)
@@ -14,6 +12,16 @@ bool allDigits(QStringView s)
             return false;
     }
     return true;
+}
+
+// One allocation for the id, where prefix + stem.toString() would make two.
+QString withPrefix(QStringView prefix, QStringView stem)
+{
+    QString id;
+    id.reserve(prefix.size() + stem.size());
+    id.append(prefix);
+    id.append(stem);
+    return id;
 }
 
 // The text up to the first occurrence of `sep`, after skipping leading `sep` characters.
@@ -33,23 +41,36 @@ namespace Ids {
 QString fromURL(const QString &address)
 {
     const QStringView path = upToFirst(address, u'?');
-    const QList<QStringView> pieces = path.split(u'/');
-    const qsizetype n = pieces.size();
+    // Pieces between "/" without building a list: the first two and the last four bounds are enough.
+    qsizetype slashes = 0;
+    qsizetype first[2] = { -1, -1 };
+    qsizetype last[4] = { -1, -1, -1, -1 }; // last[0] is the last slash
+    for (qsizetype i = path.indexOf(u'/'); i >= 0; i = path.indexOf(u'/', i + 1)) {
+        if (slashes < 2)
+            first[slashes] = i;
+        last[3] = last[2];
+        last[2] = last[1];
+        last[1] = last[0];
+        last[0] = i;
+        ++slashes;
+    }
+    const qsizetype n = slashes + 1;
     if (n >= 4) {
-        const QStringView file = pieces.last();
+        const QStringView file = path.sliced(last[0] + 1);
         const QStringView stem = upToFirst(file, u'.');
         if (allDigits(stem)) {
-            const QStringView word = pieces[n - 4];
+            const qsizetype wordStart = n >= 5 ? last[3] + 1 : 0;
+            const QStringView word = path.sliced(wordStart, last[2] - wordStart);
             if (word == u"live")
-                return QStringLiteral("live:") + stem.toString();
+                return withPrefix(u"live:", stem);
             if (word == u"movie")
-                return QStringLiteral("vod:") + stem.toString();
+                return withPrefix(u"vod:", stem);
             if (word == u"series")
-                return QStringLiteral("ep:") + stem.toString();
-            const bool shortLive = n == 6 && pieces[0].startsWith(u"http") && pieces[1].isEmpty()
+                return withPrefix(u"ep:", stem);
+            const bool shortLive = n == 6 && path.first(first[0]).startsWith(u"http") && first[1] == first[0] + 1
                 && (file.endsWith(u".ts") || file.endsWith(u".m3u8") || !file.contains(u'.'));
             if (shortLive)
-                return QStringLiteral("live:") + stem.toString();
+                return withPrefix(u"live:", stem);
         }
     }
     return QStringLiteral("u:") + Hash::fnv1a64Hex(address);
@@ -66,4 +87,4 @@ std::optional<QString> numericPart(QStringView id)
     return key.toString();
 }
 
-}
+} // namespace Ids

@@ -87,4 +87,4 @@ std::optional<QString> numericPart(QStringView id)
     return key.toString();
 }
 
-} // namespace Ids
+}

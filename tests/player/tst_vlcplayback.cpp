@@ -94,9 +94,7 @@ void TestVlcPlayback::initTestCase()
         QFile file(*path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString name = u'/' + QFileInfo(*path).fileName();
-        // The files are small enough for libVLC to keep whole, so its seeks are served from
-        // memory; the header only lets it call them seekable.
-        m_server.route(name, { .body = file.readAll(), .headers = { { "Accept-Ranges", "bytes" } } });
+        m_server.route(name, { .body = file.readAll(), .byteRanges = true });
     }
     m_server.route(u"/missing.mp4"_s, { .status = 404, .body = "not here" });
 }
@@ -108,7 +106,7 @@ void TestVlcPlayback::playsToTheEnd_data()
     QTest::addColumn<bool>("knowsLength");
 
     QTest::addRow("mp4") << u"/stripes.mp4"_s << QStringList { u"Off"_s, u"French"_s } << true;
-    // A transport stream read in one go has no length to report; time still runs.
+    // libVLC reports no length for a transport stream read over HTTP; time still runs.
     QTest::addRow("mpeg-ts") << u"/stripes.ts"_s << QStringList() << false;
 }
 

@@ -14,6 +14,8 @@ QByteArray reasonPhrase(int status)
         return "OK";
     case 204:
         return "No Content";
+    case 206:
+        return "Partial Content";
     case 301:
         return "Moved Permanently";
     case 302:
@@ -87,6 +89,34 @@ TestHttpServer::Request parseHead(const QByteArray &head)
             request.headers.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
     }
     return request;
+}
+
+// The reply to a byte-range request: the whole body when the range is not one plain range.
+TestHttpServer::Reply byteRange(TestHttpServer::Reply reply, const QByteArray &range)
+{
+    if (!reply.byteRanges || reply.status != 200 || reply.gzipEncoded || reply.chunked)
+        return reply;
+    reply.headers.append(TestHttpServer::Header { "Accept-Ranges", "bytes" });
+    const QList<QByteArray> bounds = range.startsWith("bytes=") ? range.mid(6).split('-') : QList<QByteArray>();
+    bool valid = false;
+    const qsizetype first = bounds.value(0).toLongLong(&valid);
+    if (!valid || bounds.size() != 2)
+        return reply;
+    const qsizetype size = reply.body.size();
+    if (first >= size) {
+        reply.status = 416;
+        reply.headers.append(TestHttpServer::Header { "Content-Range", "bytes */" + QByteArray::number(size) });
+        reply.body.clear();
+        return reply;
+    }
+    qsizetype last = bounds[1].toLongLong(&valid);
+    if (!valid || last >= size)
+        last = size - 1;
+    reply.status = 206;
+    reply.headers.append(TestHttpServer::Header { "Content-Range",
+        "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' + QByteArray::number(size) });
+    reply.body = reply.body.mid(first, last - first + 1);
+    return reply;
 }
 
 } // namespace
@@ -216,7 +246,7 @@ const TestHttpServer::Reply &TestHttpServer::replyFor(const Request &request) co
 
 void TestHttpServer::answer(QTcpSocket *socket, const Request &request)
 {
-    const Reply reply = replyFor(request);
+    const Reply reply = byteRange(replyFor(request), request.header("Range"));
     if (reply.delayMs > 0)
         QTimer::singleShot(reply.delayMs, socket, [this, socket, reply] { send(socket, reply); });
     else

@@ -52,6 +52,9 @@ public:
         qsizetype cutAfter = -1;
         // Close the connection without answering.
         bool drop = false;
+        // Announce "Accept-Ranges: bytes" and answer "Range: bytes=first-[last]" with 206 and
+        // that part of the body (416 past its end), as a media server does for seeking.
+        bool byteRanges = false;
     };
 
     struct Request {

@@ -81,6 +81,12 @@ private:
     QString m_lastExt;
 };
 
+template <typename T> void squeezeIfWasteful(QList<T> &list)
+{
+    if (list.capacity() - list.size() > list.size() / 8)
+        list.squeeze();
+}
+
 // The extension rule, sharing the string of the previous item when it is the same.
 const QString &extensionOf(const M3UEntry &entry, const QString &fallback, QString &last)
 {
@@ -240,7 +246,9 @@ M3UCatalog Builder::finish(std::optional<QString> epgURL)
     out.live = std::move(m_live);
     out.vodCategories = m_movieGroups.categories();
     out.movies = std::move(m_movies);
-    out.movies.squeeze();
+    // The room reserved was an upper bound: give back what duplicates and episodes left unused.
+    squeezeIfWasteful(out.live);
+    squeezeIfWasteful(out.movies);
     out.seriesCategories = m_seriesGroups.categories();
     out.series.reserve(m_series.size());
     for (SeriesBuild &build : m_series)

@@ -6,8 +6,8 @@ namespace
 {
 
 constexpr qsizetype outputChunk = 256 * 1024;
-// A header longer than this (name or comment without end) is not a guide worth reading.
-constexpr qsizetype maxHeader = 64 * 1024;
+// A header longer than this (a name or comment without its end) is taken as damage.
+constexpr qsizetype maxHeader = 1024 * 1024;
 
 // Moves past a zero-terminated field; -1 when the data ends first.
 qsizetype skipZeroTerminated(QByteArrayView data, qsizetype p)

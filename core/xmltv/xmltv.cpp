@@ -2,6 +2,7 @@
 #include "expatreader.h"
 #include "gzipinflater.h"
 #include "http/gzip.h"
+#include "programmefilter.h"
 
 #include <QIODevice>
 
@@ -17,23 +18,38 @@ constexpr qsizetype readChunk = 256 * 1024;
 
 // Runs the document, given piece by piece by next() until it gives an empty piece, through the
 // parser (and first through the inflater when it is gzip).
+QSet<QByteArray> utf8(const QSet<QString> &texts)
+{
+    QSet<QByteArray> out;
+    out.reserve(texts.size());
+    for (const QString &t : texts)
+        out.insert(t.toUtf8());
+    return out;
+}
+
+// Runs the document, given piece by piece by next() until it gives an empty piece, through the
+// parser: first through the inflater when it is gzip, then past the filter that drops the
+// programmes of unwanted channels.
 template <typename Next> XMLTV::Guide collect(const QSet<QString> &wanted, const QDateTime &now, bool gzip, Next next)
 {
     if (wanted.isEmpty())
         return {};
     XMLTV::Collector collector(wanted, now.addSecs(-windowBefore), now.addSecs(windowAfter));
     ExpatReader reader(collector);
+    ProgrammeFilter filter(utf8(wanted), [&reader](QByteArrayView bytes) { return reader.feed(bytes); });
     if (!gzip) {
-        for (QByteArrayView piece = next(); !piece.isEmpty() && reader.feed(piece); piece = next()) { }
+        for (QByteArrayView piece = next(); !piece.isEmpty() && filter.push(piece); piece = next()) { }
+        filter.finish();
         reader.feed({}, true);
         return collector.takeResult();
     }
-    GzipInflater inflater([&reader](QByteArrayView out) { return reader.feed(out); });
+    GzipInflater inflater([&filter](QByteArrayView out) { return filter.push(out); });
     for (QByteArrayView piece = next(); !piece.isEmpty() && inflater.push(piece); piece = next()) { }
     // A guide that does not inflate to its end counts as no guide at all; an XML error inside a
     // good stream keeps what came before it.
     if (!reader.failed() && !inflater.finished())
         return {};
+    filter.finish();
     reader.feed({}, true);
     return collector.takeResult();
 }

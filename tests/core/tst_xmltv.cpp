@@ -1,4 +1,6 @@
 #include "testsupport.h"
+#include "xmltv/expatreader.h"
+#include "xmltv/programmefilter.h"
 #include "xmltv/xmltv.h"
 
 #include <QBuffer>
@@ -9,6 +11,7 @@
 #include <zlib.h>
 
 #include <ctime>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -100,6 +103,46 @@ QByteArray readFile(const QString &path)
 QSet<QString> set(const QStringList &list)
 {
     return QSet<QString>(list.cbegin(), list.cend());
+}
+
+XMLTV::Collector collectorFor(const QSet<QString> &wanted, const QDateTime &at)
+{
+    return XMLTV::Collector(wanted, at.addSecs(-3 * 3600), at.addSecs(36 * 3600));
+}
+
+// The guide as the parser alone reads it, without dropping anything beforehand.
+XMLTV::Guide unfiltered(const QByteArray &doc, const QSet<QString> &wanted, const QDateTime &at)
+{
+    XMLTV::Collector collector = collectorFor(wanted, at);
+    ExpatReader reader(collector);
+    reader.feed(doc, true);
+    return collector.takeResult();
+}
+
+// The guide through the filter, handed over in pieces of random sizes; `passed` gets what the
+// parser saw.
+XMLTV::Guide filtered(const QByteArray &doc, const QSet<QString> &wanted, const QDateTime &at, unsigned seed,
+    QByteArray *passed = nullptr)
+{
+    XMLTV::Collector collector = collectorFor(wanted, at);
+    ExpatReader reader(collector);
+    QSet<QByteArray> ids;
+    for (const QString &id : wanted)
+        ids.insert(id.toUtf8());
+    ProgrammeFilter filter(ids, [&](QByteArrayView bytes) {
+        if (passed)
+            passed->append(bytes);
+        return reader.feed(bytes);
+    });
+    std::mt19937 random(seed);
+    for (qsizetype at = 0; at < doc.size();) {
+        const qsizetype n = std::min<qsizetype>(doc.size() - at, 1 + qsizetype(random() % 40));
+        filter.push(QByteArrayView(doc).sliced(at, n));
+        at += n;
+    }
+    filter.finish();
+    reader.feed({}, true);
+    return collector.takeResult();
 }
 
 } // namespace
@@ -424,6 +467,101 @@ private Q_SLOTS:
         for (const Programme &p : XMLTV::parse(data, { u"a"_s }, now).value(u"a"_s))
             got << p.title;
         QCOMPARE(got, titles);
+    }
+
+    void filterChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("doc");
+        QTest::addColumn<QStringList>("wanted");
+        QTest::addColumn<QDateTime>("at");
+
+        const QDateTime old = QDateTime(QDate(2001, 12, 28), QTime(12, 0), Qt::UTC);
+        const QStringList files { u"amp.xml"_s, u"attrs.xml"_s, u"clump.xml"_s, u"dups.xml"_s, u"intervals.xml"_s,
+            u"overlap.xml"_s, u"sort.xml"_s, u"sort1.xml"_s, u"test.xml"_s, u"test_livre.xml"_s,
+            u"test_remove_some_overlapping.xml"_s, u"whitespace.xml"_s, u"x-whatever.xml"_s };
+        for (const QString &file : files) {
+            const QByteArray bytes = readFile(TestSupport::realData(u"xmltv/"_s + file));
+            QTest::addRow("real: %s", qPrintable(file))
+                << bytes << QStringList { u"1"_s, u"2"_s, u"3"_s, u"c"_s, u"TA"_s } << old;
+        }
+        const QByteArray head = "<?xml version=\"1.0\"?>\n<tv>";
+        const QByteArray a
+            = "<programme channel=\"a\" start=\"20240315100000\" stop=\"20240315110000\"><title>A</title></programme>";
+        const QByteArray b
+            = "<programme channel=\"b\" start=\"20240315100000\" stop=\"20240315110000\"><title>B</title></programme>";
+        QTest::addRow("comments, CDATA and instructions") << head + "<!-- <programme channel=\"b\"> -->" + a
+                + "<programme channel=\"b\" start=\"20240315110000\"><title><![CDATA[</programme><programme "
+                  "channel=\"a\">]]></title>"
+                  "<!-- </programme> --><?pi </programme>?></programme>"
+                + a + "<?pi <programme channel='b'>?>" + b
+                + "</tv>" << QStringList { u"a"_s } << now;
+        QTest::addRow("quoting inside tags") << head
+                + "<programme start='20240315100000' channel='b' stop=\"20240315110000\" "
+                  "x=\"&gt;'\"><title>B</title></programme>"
+                + "<programme x=\"a > b\" channel = 'a' start=\"20240315100000\" "
+                  "stop=\"20240315110000\"><title>A</title></programme></tv>"
+                                             << QStringList { u"a"_s } << now;
+        QTest::addRow("entities, spaces and non-ASCII in channel ids") << head
+                + "<programme channel=\"&#97;\" start=\"20240315100000\" "
+                  "stop=\"20240315110000\"><title>E</title></programme>"
+                + "<programme channel=\"a\tb\" start=\"20240315100000\" "
+                  "stop=\"20240315110000\"><title>T</title></programme>"
+                + "<programme channel=\"ch\xC3\xA9\" start=\"20240315100000\" "
+                  "stop=\"20240315110000\"><title>U</title></programme>"
+                + b + "</tv>" << QStringList { u"a"_s, u"a b"_s, u"ch\u00E9"_s }
+                                                                       << now;
+        QTest::addRow("self-closing and channel-less programmes") << head
+                + "<programme channel=\"b\"/><programme start=\"20240315100000\"><title>N</title></programme>" + a
+                + "</tv>" << QStringList { u"a"_s } << now;
+        QTest::addRow("document type with entities")
+            << "<?xml version=\"1.0\"?><!DOCTYPE tv [<!ENTITY p \"<programme channel='a' start='20240315100000' "
+               "stop='20240315110000'><title>P</title></programme>\">]><tv>&p;"
+                + b + a + "</tv>"
+            << QStringList { u"a"_s } << now;
+        QTest::addRow("document type without entities")
+            << "<?xml version=\"1.0\"?><!DOCTYPE tv SYSTEM \"xmltv[1].dtd\"><tv>" + b + a + "</tv>"
+            << QStringList { u"a"_s } << now;
+    }
+
+    // Dropping unwanted programmes before the parser must not change what is kept, whatever
+    // the pieces the document comes in.
+    void filterChangesNothing()
+    {
+        QFETCH(QByteArray, doc);
+        QFETCH(QStringList, wanted);
+        QFETCH(QDateTime, at);
+        const QStringList expected = describe(unfiltered(doc, set(wanted), at));
+        for (unsigned seed = 1; seed <= 20; ++seed)
+            QCOMPARE(describe(filtered(doc, set(wanted), at, seed)), expected);
+    }
+
+    void filterDropsUnwantedProgrammes()
+    {
+        const QByteArray doc = guide({ u"a 20240315100000 20240315110000 Kept"_s,
+            u"b 20240315100000 20240315110000 Gone"_s, u"a 20240315110000 20240315120000 Kept too"_s });
+        QByteArray passed;
+        QCOMPARE(describe(filtered(doc, { u"a"_s }, now, 1, &passed)).size(), 2);
+        QVERIFY(passed.contains("Kept too"));
+        QVERIFY(!passed.contains("Gone"));
+        QVERIFY(!passed.contains("channel=\"b\""));
+
+        // A malformed programme of another channel is never parsed, so what follows it stays.
+        const QByteArray broken = QByteArray(doc).replace("<title>Gone</title>", "<title>Gone</titl>");
+        QCOMPARE(describe(unfiltered(broken, { u"a"_s }, now)).size(), 1);
+        QCOMPARE(describe(filtered(broken, { u"a"_s }, now, 3)).size(), 2);
+
+        // A UTF-16 document is left alone.
+        const QString text = QString::fromUtf8(doc);
+        const QByteArray utf16
+            = QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        QByteArray all;
+        ProgrammeFilter filter({ "a" }, [&all](QByteArrayView bytes) {
+            all.append(bytes);
+            return true;
+        });
+        filter.push(utf16);
+        filter.finish();
+        QCOMPARE(all, utf16);
     }
 
     void emptyWantedSet()

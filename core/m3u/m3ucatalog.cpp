@@ -1,4 +1,5 @@
 #include "m3u.h"
+#include "m3ulines.h"
 #include "m3utext.h"
 
 #include "model/hash.h"
@@ -9,7 +10,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <vector>
 
 using namespace M3UText;
 
@@ -53,9 +53,7 @@ struct SeriesBuild {
 class Builder
 {
 public:
-    explicit Builder(const QList<M3UEntry> &entries);
-    // The entry at `index` of the list given to the constructor.
-    void add(const M3UEntry &entry, qsizetype index);
+    void add(const M3UEntry &entry);
     [[nodiscard]] M3UCatalog finish(std::optional<QString> epgURL);
 
 private:
@@ -66,7 +64,6 @@ private:
     [[nodiscard]] qsizetype seriesIndex(const M3UEntry &entry, const QString &show);
     [[nodiscard]] static Series makeSeries(SeriesBuild &build);
 
-    std::vector<AddressKind> m_kinds;
     QSet<QString> m_ids;
     GroupList m_liveGroups, m_movieGroups, m_seriesGroups;
     QList<LiveChannel> m_live;
@@ -81,12 +78,6 @@ private:
     QString m_lastExt;
 };
 
-template <typename T> void squeezeIfWasteful(QList<T> &list)
-{
-    if (list.capacity() - list.size() > list.size() / 8)
-        list.squeeze();
-}
-
 // The extension rule, sharing the string of the previous item when it is the same.
 const QString &extensionOf(const M3UEntry &entry, const QString &fallback, QString &last)
 {
@@ -98,29 +89,13 @@ const QString &extensionOf(const M3UEntry &entry, const QString &fallback, QStri
     return last;
 }
 
-Builder::Builder(const QList<M3UEntry> &entries)
-{
-    // Room for every item at once: an upper bound per kind from the addresses alone.
-    m_kinds.reserve(entries.size());
-    qsizetype live = 0, movies = 0;
-    for (const M3UEntry &entry : entries) {
-        const AddressKind kind = addressKind(entry.url);
-        m_kinds.push_back(kind);
-        live += kind == AddressKind::Other;
-        movies += kind == AddressKind::Movie || kind == AddressKind::VideoFile;
-    }
-    m_ids.reserve(entries.size());
-    m_live.reserve(live);
-    m_movies.reserve(movies);
-}
-
-void Builder::add(const M3UEntry &entry, qsizetype index)
+void Builder::add(const M3UEntry &entry)
 {
     QString id = Ids::fromURL(entry.url);
     if (m_ids.contains(id))
         return;
     m_ids.insert(id);
-    switch (m_kinds[std::size_t(index)]) {
+    switch (addressKind(entry.url)) {
     case AddressKind::Series:
         addEpisode(entry, id, M3U::episodeMarker(entry.name));
         break;
@@ -246,9 +221,6 @@ M3UCatalog Builder::finish(std::optional<QString> epgURL)
     out.live = std::move(m_live);
     out.vodCategories = m_movieGroups.categories();
     out.movies = std::move(m_movies);
-    // The room reserved was an upper bound: give back what duplicates and episodes left unused.
-    squeezeIfWasteful(out.live);
-    squeezeIfWasteful(out.movies);
     out.seriesCategories = m_seriesGroups.categories();
     out.series.reserve(m_series.size());
     for (SeriesBuild &build : m_series)
@@ -263,11 +235,9 @@ namespace M3U
 
 M3UCatalog catalog(QStringView text)
 {
-    Parsed parsed = parse(text);
-    Builder builder(parsed.entries);
-    for (qsizetype i = 0; i < parsed.entries.size(); ++i)
-        builder.add(parsed.entries.at(i), i);
-    return builder.finish(std::move(parsed.epgURL));
+    Builder builder;
+    std::optional<QString> epgURL = M3ULines::read(text, [&builder](M3UEntry &&entry) { builder.add(entry); });
+    return builder.finish(std::move(epgURL));
 }
 
 SeriesDetails details(const Series &series)

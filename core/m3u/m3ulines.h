@@ -1,0 +1,19 @@
+#pragma once
+
+#include "m3uentry.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The line reader of playlists: entries are handed over one by one as their address lines come,
+// so that building a catalogue never holds the whole list of entries.
+namespace M3ULines
+{
+
+using EntrySink = std::function<void(M3UEntry &&)>;
+
+// Reads every line of the playlist; returns the guide address of its header.
+std::optional<QString> read(QStringView text, const EntrySink &onEntry);
+
+} // namespace M3ULines

@@ -6,6 +6,7 @@
 #include <unicode/regex.h>
 
 #include <memory>
+#include <vector>
 
 using namespace M3UText;
 

@@ -53,6 +53,7 @@ struct SeriesBuild {
 class Builder
 {
 public:
+    explicit Builder(qsizetype expectedEntries) { m_ids.reserve(expectedEntries); }
     void add(const M3UEntry &entry);
     [[nodiscard]] M3UCatalog finish(std::optional<QString> epgURL);
 
@@ -235,7 +236,9 @@ namespace M3U
 
 M3UCatalog catalog(QStringView text)
 {
-    Builder builder;
+    // An entry takes two lines of a couple of hundred characters: room for the ids at once spares
+    // rehashing a set of a hundred thousand.
+    Builder builder(text.size() / 200);
     std::optional<QString> epgURL = M3ULines::read(text, [&builder](M3UEntry &&entry) { builder.add(entry); });
     return builder.finish(std::move(epgURL));
 }

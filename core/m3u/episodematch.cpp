@@ -26,6 +26,14 @@ bool isInnerSeparator(QChar c)
     return c == u'.' || c == u'_' || isSpace(c);
 }
 
+// Where the run of separators that ends just before `at` begins.
+qsizetype separatorsBefore(QStringView s, qsizetype at)
+{
+    while (at > 0 && isLeadSeparator(s[at - 1]))
+        --at;
+    return at;
+}
+
 qsizetype skip(QStringView s, qsizetype i, bool (*pred)(QChar))
 {
     while (i < s.size() && pred(s[i]))
@@ -96,21 +104,27 @@ bool plain(QStringView name)
     return true;
 }
 
-// The shortest show part wins, so the first position where the rest matches gives the match.
+// The shortest show part wins. A match needs the season's letter or digits right after the show
+// and its separators, so only those places are tried, in order; the show ends where the
+// separators before them begin.
 std::optional<Groups> seasonEpisode(QStringView name)
 {
-    for (qsizetype p = 0; p < name.size(); ++p) {
-        if (auto g = seasonEpisodeAt(name, p))
-            return g;
+    for (qsizetype k = 0; k + 1 < name.size(); ++k) {
+        if ((name[k] == u'S' || name[k] == u's') && name[k + 1].isDigit()) {
+            if (auto g = seasonEpisodeAt(name, separatorsBefore(name, k)))
+                return g;
+        }
     }
     return std::nullopt;
 }
 
 std::optional<Groups> crossed(QStringView name)
 {
-    for (qsizetype p = 0; p < name.size(); ++p) {
-        if (auto g = crossedAt(name, p))
-            return g;
+    for (qsizetype d = 1; d < name.size(); ++d) {
+        if (name[d].isDigit() && isLeadSeparator(name[d - 1])) {
+            if (auto g = crossedAt(name, separatorsBefore(name, d)))
+                return g;
+        }
     }
     return std::nullopt;
 }

@@ -30,8 +30,11 @@ QStringView upToFirst(QStringView s, QChar sep)
     qsizetype start = 0;
     while (start < s.size() && s[start] == sep)
         ++start;
-    const qsizetype at = s.indexOf(sep, start);
-    return at < 0 ? s : s.first(at);
+    for (qsizetype at = start; at < s.size(); ++at) {
+        if (s[at] == sep)
+            return s.first(at);
+    }
+    return s;
 }
 
 }
@@ -45,7 +48,10 @@ QString fromURL(const QString &address)
     qsizetype slashes = 0;
     qsizetype first[2] = { -1, -1 };
     qsizetype last[4] = { -1, -1, -1, -1 }; // last[0] is the last slash
-    for (qsizetype i = path.indexOf(u'/'); i >= 0; i = path.indexOf(u'/', i + 1)) {
+    // A plain walk: addresses are short, and a search call per piece costs more than the walk.
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (path[i] != u'/')
+            continue;
         if (slashes < 2)
             first[slashes] = i;
         last[3] = last[2];

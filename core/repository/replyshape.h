@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+
+// What a provider reply is at its top level, judged by a full JSON parse (a leading byte-order
+// mark allowed). The parsers read anything leniently; these tell a list or a details object from
+// an error page before a reply is allowed to replace a cached one.
+namespace ReplyShape
+{
+[[nodiscard]] bool isJsonArray(const QByteArray &reply);
+[[nodiscard]] bool isJsonObject(const QByteArray &reply);
+} // namespace ReplyShape

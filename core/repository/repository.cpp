@@ -1,0 +1,533 @@
+#include "repository.h"
+
+#include "demo/demo.h"
+#include "http/gzip.h"
+#include "http/httpclient.h"
+#include "m3u/m3u.h"
+#include "repository/replyshape.h"
+#include "text/tr.h"
+#include "xtream/xtreamparse.h"
+
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// Freshness of the cached files, in seconds.
+constexpr double listMaxAge = 43200;
+constexpr double playlistMaxAge = 43200;
+constexpr double movieInfoMaxAge = 604800;
+constexpr double seriesInfoMaxAge = 21600;
+
+const QString playlistFile = u"playlist.m3u"_s;
+
+// QCoro 0.8 moves out of an lvalue handed to co_return when its type is not the task's own:
+// values kept in memory leave through a copy.
+template <typename T> T copyOf(const T &value)
+{
+    return value;
+}
+
+// Gives channels whose category is not listed a home: one category with the empty id at the end,
+// named in the language of the moment. Channels without a category carry the empty id already.
+void addOtherCategory(LiveCatalog &catalog)
+{
+    QSet<QString> listed;
+    for (const Category &c : std::as_const(catalog.categories))
+        listed.insert(c.id);
+    for (const LiveChannel &channel : std::as_const(catalog.channels)) {
+        if (!listed.contains(channel.categoryId)) {
+            catalog.categories.append(Category::make(QString(), T(u"Autres"_s, u"Other"_s)));
+            return;
+        }
+    }
+}
+
+// Built outside the coroutines: g++ 12 miscompiles braced lists inside them.
+QList<XtreamAccount::Param> param(const QString &name, const QString &value)
+{
+    return { { name, value } };
+}
+
+template <typename T> using Parser = QList<T> (*)(const QByteArray &);
+
+// Runs on the thread pool: the cache rule once the network has answered, and the parse.
+template <typename T>
+Result<QList<T>> settleListReply(
+    GuardedCache &cache, const QString &name, const Result<QByteArray> &reply, Parser<T> parse, quint64 generation)
+{
+    const auto fallback = [&](const NuvoError &error) -> Result<QList<T>> {
+        if (const std::optional<QByteArray> old = cache.readAnyAge(name))
+            return parse(*old);
+        return error;
+    };
+    if (!reply)
+        return fallback(reply.error());
+    QList<T> list = parse(reply.value());
+    // An error object or an HTML page in place of the list is a failure, not an empty list. Only
+    // an array gives items, so the full check is needed for empty results alone.
+    if (list.isEmpty() && !ReplyShape::isJsonArray(reply.value()))
+        return fallback(NuvoError::unexpectedResponse());
+    // "[]" never replaces a list the provider gave before.
+    if (reply.value().size() <= 2) {
+        if (const std::optional<QByteArray> old = cache.readAnyAge(name))
+            return parse(*old);
+    }
+    cache.write(name, reply.value(), generation);
+    return list;
+}
+
+// Runs on the thread pool.
+M3UCatalog catalogFromBytes(QByteArray bytes, const std::optional<QString> &sourceGuide)
+{
+    if (Gzip::isGzip(bytes))
+        bytes = Gzip::decompress(bytes).value_or(QByteArray());
+    M3UCatalog catalog = M3U::catalog(QString::fromUtf8(bytes));
+    if (sourceGuide && !sourceGuide->isEmpty())
+        catalog.epgURL = sourceGuide;
+    return catalog;
+}
+
+// Jobs for the thread pool. g++ 12 destroys a lambda twice when it is a temporary of a co_await
+// expression, so the coroutines start each job in a statement of its own and then await it.
+using Cache = std::shared_ptr<GuardedCache>;
+
+QFuture<std::optional<QByteArray>> readFresh(const Cache &cache, const QString &name, double maxAgeSecs)
+{
+    return QtConcurrent::run([cache, name, maxAgeSecs] { return cache->read(name, maxAgeSecs); });
+}
+
+QFuture<std::optional<QByteArray>> readAnyAge(const Cache &cache, const QString &name)
+{
+    return QtConcurrent::run([cache, name] { return cache->readAnyAge(name); });
+}
+
+QFuture<void> writeFile(const Cache &cache, const QString &name, const QByteArray &bytes, quint64 generation)
+{
+    return QtConcurrent::run([cache, name, bytes, generation] { cache->write(name, bytes, generation); });
+}
+
+template <typename T>
+QFuture<std::optional<QList<T>>> readList(const Cache &cache, const QString &name, Parser<T> parse)
+{
+    return QtConcurrent::run([cache, name, parse]() -> std::optional<QList<T>> {
+        if (const std::optional<QByteArray> bytes = cache->read(name, listMaxAge))
+            return parse(*bytes);
+        return std::nullopt;
+    });
+}
+
+template <typename T>
+QFuture<Result<QList<T>>> settleList(
+    const Cache &cache, const QString &name, const Result<QByteArray> &reply, Parser<T> parse, quint64 generation)
+{
+    return QtConcurrent::run(
+        [cache, name, reply, parse, generation] { return settleListReply<T>(*cache, name, reply, parse, generation); });
+}
+
+QFuture<Result<AccountInfo>> parseAccount(const QByteArray &bytes)
+{
+    return QtConcurrent::run([bytes] { return XtreamParse::account(bytes); });
+}
+
+QFuture<M3UCatalog> parsePlaylist(const QByteArray &bytes, const std::optional<QString> &sourceGuide)
+{
+    return QtConcurrent::run([bytes, sourceGuide] { return catalogFromBytes(bytes, sourceGuide); });
+}
+
+QFuture<std::optional<MovieInfo>> readMovieInfo(const Cache &cache, const QString &name)
+{
+    return QtConcurrent::run([cache, name]() -> std::optional<MovieInfo> {
+        if (const std::optional<QByteArray> bytes = cache->read(name, movieInfoMaxAge))
+            return XtreamParse::vodInfo(*bytes);
+        return std::nullopt;
+    });
+}
+
+QFuture<std::optional<MovieInfo>> keepMovieInfo(
+    const Cache &cache, const QString &name, const QByteArray &bytes, quint64 generation)
+{
+    return QtConcurrent::run([cache, name, bytes, generation] {
+        cache->write(name, bytes, generation);
+        return XtreamParse::vodInfo(bytes);
+    });
+}
+
+// A cached file that is not a details object is passed over, as for movie details.
+QFuture<std::optional<SeriesDetails>> readSeriesInfo(const Cache &cache, const QString &name)
+{
+    return QtConcurrent::run([cache, name]() -> std::optional<SeriesDetails> {
+        const std::optional<QByteArray> bytes = cache->read(name, seriesInfoMaxAge);
+        if (!bytes || !ReplyShape::isJsonObject(*bytes))
+            return std::nullopt;
+        return XtreamParse::seriesInfo(*bytes);
+    });
+}
+
+QFuture<SeriesDetails> keepSeriesInfo(
+    const Cache &cache, const QString &name, const QByteArray &bytes, quint64 generation)
+{
+    return QtConcurrent::run([cache, name, bytes, generation] {
+        cache->write(name, bytes, generation);
+        return XtreamParse::seriesInfo(bytes);
+    });
+}
+
+bool isEmpty(const M3UCatalog &catalog)
+{
+    return catalog.live.isEmpty() && catalog.movies.isEmpty() && catalog.series.isEmpty();
+}
+
+template <typename T> QList<T> inCategory(const QList<T> &items, const QString &categoryId)
+{
+    QList<T> out;
+    for (const T &item : items) {
+        if (item.categoryId == categoryId)
+            out.append(item);
+    }
+    return out;
+}
+
+} // namespace
+
+std::shared_ptr<Repository> Repository::create(
+    const Source &source, HTTPClient &http, const std::optional<QString> &cacheBase)
+{
+    return std::make_shared<Repository>(Private(), source, http, cacheBase);
+}
+
+Repository::Repository(Private, const Source &source, HTTPClient &http, const std::optional<QString> &cacheBase)
+    : m_source(source)
+    , m_http(http)
+    , m_cache(std::make_shared<GuardedCache>(DiskCache(source.cacheKey(), cacheBase)))
+{
+    if (const XtreamAccount *account = source.xtreamAccount())
+        m_xtream = XtreamClient { *account, &http };
+}
+
+Repository::XtreamList Repository::request(
+    const QString &file, const QString &action, double timeoutSecs, const std::optional<QString> &categoryId)
+{
+    XtreamList list { file, action, {}, timeoutSecs };
+    if (categoryId)
+        list.params = param(u"category_id"_s, *categoryId);
+    return list;
+}
+
+QString Repository::cacheDirectory() const
+{
+    return m_cache->directory();
+}
+
+bool Repository::isDemo() const
+{
+    return m_source.kind() == Source::Kind::Demo;
+}
+
+bool Repository::isXtream() const
+{
+    return m_xtream.has_value();
+}
+
+void Repository::clearCache()
+{
+    m_cache->clear();
+    m_playlist.reset();
+    m_liveCache.reset();
+    m_vodCategoriesCache.reset();
+    m_seriesCategoriesCache.reset();
+    m_allMoviesCache.reset();
+    m_allSeriesCache.reset();
+    m_xmltv.reset();
+    m_moviesByCategory.clear();
+    m_seriesByCategory.clear();
+    m_epg.clear();
+}
+
+QCoro::Task<Result<std::optional<AccountInfo>>> Repository::checkAccount()
+{
+    auto self = shared_from_this();
+    if (!m_xtream)
+        co_return std::optional<AccountInfo>();
+    const Result<QByteArray> reply = co_await m_xtream->get(std::nullopt, {}, 15);
+    if (!reply)
+        co_return reply.error();
+    QFuture<Result<AccountInfo>> parsing = parseAccount(reply.value());
+    const Result<AccountInfo> info = co_await parsing;
+    if (!info)
+        co_return info.error();
+    if (!info.value().authenticated)
+        co_return NuvoError::authRefused();
+    m_account = info.value();
+    // An absent status counts as active; the provider's word is reported as sent.
+    const std::optional<QString> &status = info.value().status;
+    if (status && status->toLower() != u"active"_s)
+        co_return NuvoError::accountInactive(*status);
+    co_return std::optional<AccountInfo>(info.value());
+}
+
+QCoro::Task<Result<LiveCatalog>> Repository::live(bool force)
+{
+    auto self = shared_from_this();
+    if (!force && m_liveCache)
+        co_return copyOf(*m_liveCache);
+    const quint64 generation = m_cache->generation();
+    if (isXtream())
+        co_return co_await xtreamLive(force, generation);
+    const Result<M3UCatalog> catalog = co_await loadPlaylist(force, generation);
+    if (!catalog)
+        co_return catalog.error();
+    m_liveCache = LiveCatalog { catalog.value().liveCategories, catalog.value().live };
+    co_return copyOf(*m_liveCache);
+}
+
+QCoro::Task<Result<LiveCatalog>> Repository::xtreamLive(bool force, quint64 generation)
+{
+    const Result<QList<Category>> categories = co_await cached<Category>(
+        request(u"live_categories.json"_s, u"get_live_categories"_s, 45), force, &XtreamParse::categories, generation);
+    if (!categories)
+        co_return categories.error();
+    const Result<QList<LiveChannel>> channels = co_await cached<LiveChannel>(
+        request(u"live_streams.json"_s, u"get_live_streams"_s, 90), force, &XtreamParse::liveStreams, generation);
+    if (!channels)
+        co_return channels.error();
+    LiveCatalog catalog { categories.value(), channels.value() };
+    addOtherCategory(catalog);
+    m_liveCache = catalog;
+    co_return catalog;
+}
+
+QCoro::Task<Result<QList<Category>>> Repository::vodCategories(bool force)
+{
+    auto self = shared_from_this();
+    if (!force && m_vodCategoriesCache)
+        co_return copyOf(*m_vodCategoriesCache);
+    Result<QList<Category>> result
+        = co_await list<Category>(request(u"vod_categories.json"_s, u"get_vod_categories"_s, 45), force,
+            &XtreamParse::categories, &M3UCatalog::vodCategories, force, m_cache->generation());
+    if (result)
+        m_vodCategoriesCache = result.value();
+    co_return result;
+}
+
+QCoro::Task<Result<QList<Movie>>> Repository::movies(QString categoryId, bool force)
+{
+    auto self = shared_from_this();
+    if (!force && m_moviesByCategory.contains(categoryId))
+        co_return m_moviesByCategory.value(categoryId);
+    Result<QList<Movie>> result
+        = co_await list<Movie>(request(u"vod_"_s + categoryId + u".json"_s, u"get_vod_streams"_s, 90, categoryId),
+            force, &XtreamParse::vodStreams, &M3UCatalog::movies, false, m_cache->generation());
+    if (!result)
+        co_return result;
+    if (!isXtream())
+        result = inCategory(result.value(), categoryId);
+    m_moviesByCategory.insert(categoryId, result.value());
+    co_return result;
+}
+
+QCoro::Task<Result<QList<Movie>>> Repository::allMovies(bool force)
+{
+    auto self = shared_from_this();
+    if (!force && m_allMoviesCache)
+        co_return copyOf(*m_allMoviesCache);
+    Result<QList<Movie>> result = co_await list<Movie>(request(u"vod_all.json"_s, u"get_vod_streams"_s, 180), force,
+        &XtreamParse::vodStreams, &M3UCatalog::movies, false, m_cache->generation());
+    if (result)
+        m_allMoviesCache = result.value();
+    co_return result;
+}
+
+QCoro::Task<Result<QList<Category>>> Repository::seriesCategories(bool force)
+{
+    auto self = shared_from_this();
+    if (!force && m_seriesCategoriesCache)
+        co_return copyOf(*m_seriesCategoriesCache);
+    Result<QList<Category>> result
+        = co_await list<Category>(request(u"series_categories.json"_s, u"get_series_categories"_s, 45), force,
+            &XtreamParse::categories, &M3UCatalog::seriesCategories, force, m_cache->generation());
+    if (result)
+        m_seriesCategoriesCache = result.value();
+    co_return result;
+}
+
+QCoro::Task<Result<QList<Series>>> Repository::series(QString categoryId, bool force)
+{
+    auto self = shared_from_this();
+    if (!force && m_seriesByCategory.contains(categoryId))
+        co_return m_seriesByCategory.value(categoryId);
+    Result<QList<Series>> result
+        = co_await list<Series>(request(u"series_"_s + categoryId + u".json"_s, u"get_series"_s, 90, categoryId), force,
+            &XtreamParse::series, &M3UCatalog::series, false, m_cache->generation());
+    if (!result)
+        co_return result;
+    if (!isXtream())
+        result = inCategory(result.value(), categoryId);
+    m_seriesByCategory.insert(categoryId, result.value());
+    co_return result;
+}
+
+QCoro::Task<Result<QList<Series>>> Repository::allSeries(bool force)
+{
+    auto self = shared_from_this();
+    if (!force && m_allSeriesCache)
+        co_return copyOf(*m_allSeriesCache);
+    Result<QList<Series>> result = co_await list<Series>(request(u"series_all.json"_s, u"get_series"_s, 180), force,
+        &XtreamParse::series, &M3UCatalog::series, false, m_cache->generation());
+    if (result)
+        m_allSeriesCache = result.value();
+    co_return result;
+}
+
+template <typename T>
+QCoro::Task<Result<QList<T>>> Repository::list(XtreamList request, bool force, QList<T> (*parse)(const QByteArray &),
+    QList<T> M3UCatalog::*part, bool forcePlaylist, quint64 generation)
+{
+    if (isXtream())
+        co_return co_await cached<T>(std::move(request), force, parse, generation);
+    const Result<M3UCatalog> catalog = co_await loadPlaylist(forcePlaylist, generation);
+    if (!catalog)
+        co_return catalog.error();
+    co_return catalog.value().*part;
+}
+
+template <typename T>
+QCoro::Task<Result<QList<T>>> Repository::cached(
+    XtreamList request, bool force, QList<T> (*parse)(const QByteArray &), quint64 generation)
+{
+    if (!force) {
+        QFuture<std::optional<QList<T>>> reading = readList(m_cache, request.file, parse);
+        const std::optional<QList<T>> fresh = co_await reading;
+        if (fresh)
+            co_return *fresh;
+    }
+    const Result<QByteArray> reply = co_await raw(request.action, request.params, request.timeoutSecs);
+    QFuture<Result<QList<T>>> settling = settleList(m_cache, request.file, reply, parse, generation);
+    co_return co_await settling;
+}
+
+QCoro::Task<Result<QByteArray>> Repository::raw(QString action, QList<XtreamAccount::Param> params, double timeoutSecs)
+{
+    if (!m_xtream)
+        co_return NuvoError::badAddress();
+    co_return co_await m_xtream->get(action, params, timeoutSecs);
+}
+
+QCoro::Task<Result<M3UCatalog>> Repository::loadPlaylist(bool force, quint64 generation)
+{
+    if (isDemo())
+        co_return Demo::catalog();
+    if (!force && m_playlist)
+        co_return copyOf(*m_playlist);
+    if (isXtream())
+        co_return M3UCatalog();
+    if (!force) {
+        QFuture<std::optional<QByteArray>> reading = readFresh(m_cache, playlistFile, playlistMaxAge);
+        const std::optional<QByteArray> fresh = co_await reading;
+        if (fresh)
+            co_return co_await buildPlaylist(*fresh);
+    }
+    co_return co_await downloadPlaylist(generation);
+}
+
+QCoro::Task<Result<M3UCatalog>> Repository::downloadPlaylist(quint64 generation)
+{
+    const QUrl url(m_source.playlistSource()->url, QUrl::TolerantMode);
+    if (!HTTPClient::isFetchable(url))
+        co_return NuvoError::badAddress();
+    const Result<QByteArray> bytes = co_await m_http.data(url, 120);
+    if (!bytes) {
+        QFuture<std::optional<QByteArray>> reading = readAnyAge(m_cache, playlistFile);
+        const std::optional<QByteArray> old = co_await reading;
+        if (!old)
+            co_return bytes.error();
+        co_return co_await buildPlaylist(*old);
+    }
+    // Kept only once it proved to hold something: a broken download must not replace a good copy.
+    const Result<M3UCatalog> catalog = co_await buildPlaylist(bytes.value());
+    if (catalog) {
+        QFuture<void> writing = writeFile(m_cache, playlistFile, bytes.value(), generation);
+        co_await writing;
+    }
+    co_return catalog;
+}
+
+QCoro::Task<Result<M3UCatalog>> Repository::buildPlaylist(QByteArray bytes)
+{
+    QFuture<M3UCatalog> parsing = parsePlaylist(bytes, m_source.playlistSource()->epg);
+    M3UCatalog catalog = co_await parsing;
+    if (isEmpty(catalog))
+        co_return NuvoError::emptyPlaylist();
+    m_playlist = catalog;
+    co_return catalog;
+}
+
+QCoro::Task<Result<std::optional<MovieInfo>>> Repository::movieInfo(Movie movie)
+{
+    auto self = shared_from_this();
+    if (isDemo()) {
+        const QHash<QString, MovieInfo> demo = Demo::movieInfo();
+        const auto found = demo.constFind(movie.id);
+        co_return found == demo.cend() ? std::optional<MovieInfo>() : std::optional<MovieInfo>(*found);
+    }
+    if (!isXtream() || !movie.streamId || movie.url)
+        co_return std::optional<MovieInfo>();
+    co_return co_await xtreamMovieInfo(*movie.streamId, m_cache->generation());
+}
+
+QCoro::Task<Result<std::optional<MovieInfo>>> Repository::xtreamMovieInfo(QString streamId, quint64 generation)
+{
+    const QString file = u"vodinfo_"_s + streamId + u".json"_s;
+    QFuture<std::optional<MovieInfo>> reading = readMovieInfo(m_cache, file);
+    const std::optional<MovieInfo> fresh = co_await reading;
+    if (fresh)
+        co_return fresh;
+    const Result<QByteArray> reply = co_await raw(u"get_vod_info"_s, param(u"vod_id"_s, streamId), 45);
+    if (!reply)
+        co_return reply.error();
+    QFuture<std::optional<MovieInfo>> keeping = keepMovieInfo(m_cache, file, reply.value(), generation);
+    co_return co_await keeping;
+}
+
+QCoro::Task<Result<SeriesDetails>> Repository::seriesDetails(Series series)
+{
+    auto self = shared_from_this();
+    if (series.episodes)
+        co_return M3U::details(series);
+    Result<SeriesDetails> details = co_await xtreamSeriesDetails(series.seriesId, m_cache->generation());
+    if (!details)
+        co_return details;
+    if (!details.value().plot)
+        details.value().plot = series.plot;
+    if (!details.value().cover)
+        details.value().cover = series.cover;
+    co_return details;
+}
+
+QCoro::Task<Result<SeriesDetails>> Repository::xtreamSeriesDetails(QString seriesId, quint64 generation)
+{
+    const QString file = u"seriesinfo_"_s + seriesId + u".json"_s;
+    QFuture<std::optional<SeriesDetails>> reading = readSeriesInfo(m_cache, file);
+    const std::optional<SeriesDetails> fresh = co_await reading;
+    if (fresh)
+        co_return *fresh;
+    const Result<QByteArray> reply = co_await raw(u"get_series_info"_s, param(u"series_id"_s, seriesId), 45);
+    if (!reply)
+        co_return reply.error();
+    QFuture<SeriesDetails> keeping = keepSeriesInfo(m_cache, file, reply.value(), generation);
+    co_return co_await keeping;
+}
+
+void Repository::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = std::move(clock);
+}
+
+QDateTime Repository::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
+}

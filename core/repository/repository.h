@@ -1,0 +1,141 @@
+#pragma once
+
+#include "http/result.h"
+#include "m3u/m3ucatalog.h"
+#include "model/category.h"
+#include "model/livechannel.h"
+#include "model/movie.h"
+#include "model/movieinfo.h"
+#include "model/programme.h"
+#include "model/series.h"
+#include "model/seriesdetails.h"
+#include "repository/guardedcache.h"
+#include "repository/livecatalog.h"
+#include "source/source.h"
+#include "xtream/accountinfo.h"
+#include "xtream/xtreamclient.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class HTTPClient;
+
+// Serves the catalogue of one source: from memory, else a fresh file of the source's disk cache,
+// else the network, else (lists and playlist only) a cached file of any age.
+//
+// Lives on the thread of its HTTP client (the GUI thread) and is only called there; downloads are
+// awaited and parsing runs on the thread pool. Always owned through a shared_ptr: every running
+// operation holds one, so the owner may drop the repository while a load is under way and the
+// load still ends cleanly (its result then goes to a caller that ignores it).
+class Repository : public std::enable_shared_from_this<Repository>
+{
+    struct Private {
+        explicit Private() = default;
+    };
+
+public:
+    // Nothing is read or fetched. `cacheBase` replaces the user's caches folder (tests).
+    [[nodiscard]] static std::shared_ptr<Repository> create(
+        const Source &source, HTTPClient &http, const std::optional<QString> &cacheBase = std::nullopt);
+    Repository(Private, const Source &source, HTTPClient &http, const std::optional<QString> &cacheBase);
+    Repository(const Repository &) = delete;
+    Repository &operator=(const Repository &) = delete;
+
+    [[nodiscard]] const Source &source() const { return m_source; }
+    // The last information read by checkAccount.
+    [[nodiscard]] const std::optional<AccountInfo> &account() const { return m_account; }
+    // The folder of the source's cached replies.
+    [[nodiscard]] QString cacheDirectory() const;
+
+    // Forgets every list and guide in memory and deletes the disk folder. Loads under way still
+    // store their results in memory when they end, but none of them writes to disk any more.
+    void clearCache();
+
+    // Always asks the network. Absent for a playlist or demo source.
+    [[nodiscard]] QCoro::Task<Result<std::optional<AccountInfo>>> checkAccount();
+
+    [[nodiscard]] QCoro::Task<Result<LiveCatalog>> live(bool force);
+    [[nodiscard]] QCoro::Task<Result<QList<Category>>> vodCategories(bool force);
+    [[nodiscard]] QCoro::Task<Result<QList<Movie>>> movies(QString categoryId, bool force);
+    [[nodiscard]] QCoro::Task<Result<QList<Movie>>> allMovies(bool force);
+    [[nodiscard]] QCoro::Task<Result<std::optional<MovieInfo>>> movieInfo(Movie movie);
+    [[nodiscard]] QCoro::Task<Result<QList<Category>>> seriesCategories(bool force);
+    [[nodiscard]] QCoro::Task<Result<QList<Series>>> series(QString categoryId, bool force);
+    [[nodiscard]] QCoro::Task<Result<QList<Series>>> allSeries(bool force);
+    [[nodiscard]] QCoro::Task<Result<SeriesDetails>> seriesDetails(Series series);
+
+    // The channel's guide; never fails, empty when no guide is known.
+    [[nodiscard]] QCoro::Task<QList<Programme>> programmes(LiveChannel channel);
+
+    // The clock of the guide's ages and windows (tests move it).
+    void setClock(std::function<QDateTime()> clock);
+
+private:
+    // One Xtream list: its cache file and its request.
+    struct XtreamList {
+        QString file;
+        QString action;
+        QList<XtreamAccount::Param> params;
+        double timeoutSecs = 0;
+    };
+    struct ShortGuide {
+        QDateTime at;
+        QList<Programme> list;
+    };
+    using Guide = QHash<QString, QList<Programme>>;
+
+    [[nodiscard]] static XtreamList request(const QString &file, const QString &action, double timeoutSecs,
+        const std::optional<QString> &categoryId = std::nullopt);
+
+    // `generation` is the cache generation when the caller's operation began: once the cache has
+    // been cleared since, the operation's downloads are no longer written to disk.
+    // The cache rule of the Xtream lists, and their parse.
+    template <typename T>
+    QCoro::Task<Result<QList<T>>> cached(
+        XtreamList request, bool force, QList<T> (*parse)(const QByteArray &), quint64 generation);
+    template <typename T>
+    QCoro::Task<Result<QList<T>>> list(XtreamList request, bool force, QList<T> (*parse)(const QByteArray &),
+        QList<T> M3UCatalog::*part, bool forcePlaylist, quint64 generation);
+
+    QCoro::Task<Result<LiveCatalog>> xtreamLive(bool force, quint64 generation);
+    QCoro::Task<Result<M3UCatalog>> loadPlaylist(bool force, quint64 generation);
+    QCoro::Task<Result<M3UCatalog>> buildPlaylist(QByteArray bytes);
+    QCoro::Task<Result<M3UCatalog>> downloadPlaylist(quint64 generation);
+    QCoro::Task<Result<QByteArray>> raw(QString action, QList<XtreamAccount::Param> params, double timeoutSecs);
+    QCoro::Task<Result<std::optional<MovieInfo>>> xtreamMovieInfo(QString streamId, quint64 generation);
+    QCoro::Task<Result<SeriesDetails>> xtreamSeriesDetails(QString seriesId, quint64 generation);
+
+    QCoro::Task<QList<Programme>> shortGuide(QString streamId);
+    QCoro::Task<> loadXMLTVIfNeeded();
+    QCoro::Task<> fetchXMLTV();
+
+    [[nodiscard]] QDateTime now() const;
+    [[nodiscard]] bool isXtream() const;
+    [[nodiscard]] bool isDemo() const;
+
+    Source m_source;
+    HTTPClient &m_http;
+    std::shared_ptr<GuardedCache> m_cache;
+    std::optional<XtreamClient> m_xtream;
+    std::optional<AccountInfo> m_account;
+    std::optional<M3UCatalog> m_playlist;
+    std::optional<LiveCatalog> m_liveCache;
+    std::optional<QList<Category>> m_vodCategoriesCache;
+    std::optional<QList<Category>> m_seriesCategoriesCache;
+    QHash<QString, QList<Movie>> m_moviesByCategory;
+    QHash<QString, QList<Series>> m_seriesByCategory;
+    std::optional<QList<Movie>> m_allMoviesCache;
+    std::optional<QList<Series>> m_allSeriesCache;
+    QHash<QString, ShortGuide> m_epg;
+    QHash<QString, QFuture<QList<Programme>>> m_epgInFlight;
+    std::optional<Guide> m_xmltv;
+    std::optional<QFuture<void>> m_xmltvTask;
+    std::function<QDateTime()> m_clock;
+};

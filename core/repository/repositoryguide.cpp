@@ -1,0 +1,145 @@
+// The guide side of the repository: short guides of Xtream channels, the XMLTV guide of a
+// playlist source, the demo's generated guide.
+
+#include "repository.h"
+
+#include "demo/demo.h"
+#include "http/httpclient.h"
+#include "xmltv/xmltv.h"
+
+#include <QPromise>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+constexpr qint64 shortGuideMaxAgeSecs = 1200;
+constexpr int shortGuideLimit = 10;
+constexpr double guideFileMaxAge = 21600;
+constexpr double guideTimeoutSecs = 180;
+
+const QString guideFile = u"epg.xml"_s;
+
+using Cache = std::shared_ptr<GuardedCache>;
+using Guide = XMLTV::Guide;
+
+// Jobs for the thread pool, started in statements of their own (see repository.cpp).
+QFuture<std::optional<Guide>> readGuide(const Cache &cache, const QSet<QString> &wanted, const QDateTime &now)
+{
+    return QtConcurrent::run([cache, wanted, now]() -> std::optional<Guide> {
+        if (const std::optional<QByteArray> bytes = cache->read(guideFile, guideFileMaxAge))
+            return XMLTV::parse(*bytes, wanted, now);
+        return std::nullopt;
+    });
+}
+
+QFuture<Guide> keepGuide(
+    const Cache &cache, const QByteArray &bytes, const QSet<QString> &wanted, const QDateTime &now, quint64 generation)
+{
+    return QtConcurrent::run([cache, bytes, wanted, now, generation] {
+        cache->write(guideFile, bytes, generation);
+        return XMLTV::parse(bytes, wanted, now);
+    });
+}
+
+// Reused while young and still covering the present; an empty answer (a failed request) only
+// while young.
+bool isCurrent(const QDateTime &at, const QList<Programme> &list, const QDateTime &now)
+{
+    if (at.secsTo(now) >= shortGuideMaxAgeSecs)
+        return false;
+    return list.isEmpty() || list.last().stop > now;
+}
+
+// Waits for a request another caller started. Its result is read from the shared future, never
+// moved out, so any number of callers get the same list.
+QCoro::Task<QList<Programme>> sharedResult(QFuture<QList<Programme>> future)
+{
+    co_await QFuture<void>(future);
+    co_return future.resultCount() > 0 ? future.result() : QList<Programme>();
+}
+
+} // namespace
+
+QCoro::Task<QList<Programme>> Repository::programmes(LiveChannel channel)
+{
+    auto self = shared_from_this();
+    if (isDemo())
+        co_return Demo::programmes(channel.id, now());
+    if (channel.streamId && m_xtream)
+        co_return co_await shortGuide(*channel.streamId);
+    if (!channel.tvgId)
+        co_return QList<Programme>();
+    co_await loadXMLTVIfNeeded();
+    co_return m_xmltv ? m_xmltv->value(*channel.tvgId) : QList<Programme>();
+}
+
+QCoro::Task<QList<Programme>> Repository::shortGuide(QString streamId)
+{
+    const auto known = m_epg.constFind(streamId);
+    if (known != m_epg.cend() && isCurrent(known->at, known->list, now()))
+        co_return QList<Programme>(known->list); // a copy: see copyOf in repository.cpp
+    const auto running = m_epgInFlight.constFind(streamId);
+    if (running != m_epgInFlight.cend())
+        co_return co_await sharedResult(*running);
+
+    QPromise<QList<Programme>> promise;
+    promise.start();
+    m_epgInFlight.insert(streamId, promise.future());
+    const Result<QList<Programme>> reply = co_await m_xtream->shortEPG(streamId, shortGuideLimit);
+    const QList<Programme> list = reply ? reply.value() : QList<Programme>();
+    promise.addResult(list);
+    promise.finish();
+    m_epgInFlight.remove(streamId);
+    m_epg.insert(streamId, ShortGuide { now(), list });
+    co_return list;
+}
+
+QCoro::Task<> Repository::loadXMLTVIfNeeded()
+{
+    if (m_xmltv)
+        co_return;
+    if (m_xmltvTask) {
+        co_await QFuture<void>(*m_xmltvTask);
+        co_return;
+    }
+    QPromise<void> promise;
+    promise.start();
+    m_xmltvTask = promise.future();
+    co_await fetchXMLTV();
+    promise.finish();
+    m_xmltvTask.reset();
+}
+
+QCoro::Task<> Repository::fetchXMLTV()
+{
+    const quint64 generation = m_cache->generation();
+    const Result<M3UCatalog> catalog = co_await loadPlaylist(false, generation);
+    const QUrl url = catalog && catalog.value().epgURL ? QUrl(*catalog.value().epgURL, QUrl::TolerantMode) : QUrl();
+    if (!HTTPClient::isFetchable(url)) {
+        m_xmltv = Guide();
+        co_return;
+    }
+    QSet<QString> wanted;
+    for (const LiveChannel &channel : catalog.value().live) {
+        if (channel.tvgId)
+            wanted.insert(*channel.tvgId);
+    }
+    QFuture<std::optional<Guide>> reading = readGuide(m_cache, wanted, now());
+    std::optional<Guide> fresh = co_await reading;
+    if (fresh) {
+        m_xmltv = std::move(*fresh);
+        co_return;
+    }
+    const Result<QByteArray> bytes = co_await m_http.data(url, guideTimeoutSecs);
+    if (!bytes) {
+        m_xmltv = Guide();
+        co_return;
+    }
+    QFuture<Guide> keeping = keepGuide(m_cache, bytes.value(), wanted, now(), generation);
+    m_xmltv = co_await keeping;
+}

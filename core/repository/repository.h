@@ -25,8 +25,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class HTTPClient;
-
 // Serves the catalogue of one source: from memory, else a fresh file of the source's disk cache,
 // else the network, else (lists and playlist only) a cached file of any age.
 //
@@ -94,9 +92,9 @@ private:
     [[nodiscard]] static XtreamList request(const QString &file, const QString &action, double timeoutSecs,
         const std::optional<QString> &categoryId = std::nullopt);
 
-    // `generation` is the cache generation when the caller's operation began: once the cache has
-    // been cleared since, the operation's downloads are no longer written to disk.
-    // The cache rule of the Xtream lists, and their parse.
+    // The cache rule of the Xtream lists, and their parse. In these helpers `generation` is the
+    // cache generation when the caller's operation began: once the cache has been cleared since,
+    // the operation's downloads are no longer written to disk.
     template <typename T>
     QCoro::Task<Result<QList<T>>> cached(
         XtreamList request, bool force, QList<T> (*parse)(const QByteArray &), quint64 generation);

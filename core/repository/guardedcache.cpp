@@ -21,6 +21,11 @@ std::optional<QByteArray> GuardedCache::read(const QString &name, double maxAgeS
     return m_cache.read(name, maxAgeSecs);
 }
 
+std::unique_ptr<QFile> GuardedCache::open(const QString &name, double maxAgeSecs) const
+{
+    return m_cache.open(name, maxAgeSecs);
+}
+
 std::optional<QByteArray> GuardedCache::readAnyAge(const QString &name) const
 {
     return m_cache.readAnyAge(name);

@@ -21,6 +21,7 @@ public:
 
     [[nodiscard]] std::optional<QByteArray> read(const QString &name, double maxAgeSecs) const;
     [[nodiscard]] std::optional<QByteArray> readAnyAge(const QString &name) const;
+    [[nodiscard]] std::unique_ptr<QFile> open(const QString &name, double maxAgeSecs) const;
     // False when the cache was cleared since `generation`; nothing is written then.
     bool write(const QString &name, const QByteArray &bytes, quint64 generation);
     void clear();

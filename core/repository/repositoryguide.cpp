@@ -31,8 +31,9 @@ using Guide = XMLTV::Guide;
 QFuture<std::optional<Guide>> readGuide(const Cache &cache, const QSet<QString> &wanted, const QDateTime &now)
 {
     return QtConcurrent::run([cache, wanted, now]() -> std::optional<Guide> {
-        if (const std::optional<QByteArray> bytes = cache->read(guideFile, guideFileMaxAge))
-            return XMLTV::parse(*bytes, wanted, now);
+        // Streamed from the file: memory follows the programmes kept, not the guide's size.
+        if (const std::unique_ptr<QFile> file = cache->open(guideFile, guideFileMaxAge))
+            return XMLTV::parse(*file, wanted, now);
         return std::nullopt;
     });
 }

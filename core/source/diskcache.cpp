@@ -59,16 +59,27 @@ QString DiskCache::filePath(const QString &name) const
     return QDir(m_directory).filePath(fileName(name));
 }
 
-std::optional<QByteArray> DiskCache::read(const QString &name, double maxAgeSecs) const
+std::unique_ptr<QFile> DiskCache::open(const QString &name, double maxAgeSecs) const
 {
     const QFileInfo info(filePath(name));
     const QDateTime modified = info.lastModified();
     if (!info.isFile() || !modified.isValid())
-        return std::nullopt;
+        return nullptr;
     const double age = double(modified.msecsTo(QDateTime::currentDateTime())) / 1000.0;
     if (age >= maxAgeSecs)
+        return nullptr;
+    auto file = std::make_unique<QFile>(info.filePath());
+    if (!file->open(QIODevice::ReadOnly))
+        return nullptr;
+    return file;
+}
+
+std::optional<QByteArray> DiskCache::read(const QString &name, double maxAgeSecs) const
+{
+    const std::unique_ptr<QFile> file = open(name, maxAgeSecs);
+    if (!file)
         return std::nullopt;
-    return readAll(info.filePath());
+    return file->readAll();
 }
 
 std::optional<QByteArray> DiskCache::readAnyAge(const QString &name) const

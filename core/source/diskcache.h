@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // One source's folder of raw provider replies: <caches>/Nuvoro/<namespace>/<file>. The file's
@@ -22,6 +24,8 @@ public:
     // The bytes when the file is strictly younger than `maxAgeSecs` (a future date counts as fresh).
     [[nodiscard]] std::optional<QByteArray> read(const QString &name, double maxAgeSecs) const;
     [[nodiscard]] std::optional<QByteArray> readAnyAge(const QString &name) const;
+    // The same file, opened for reading, for callers that stream it (guides run to hundreds of MB).
+    [[nodiscard]] std::unique_ptr<QFile> open(const QString &name, double maxAgeSecs) const;
     // Replaces the file atomically, so a reader never sees half of it.
     void write(const QString &name, const QByteArray &bytes) const;
     // Removes the folder and everything in it.

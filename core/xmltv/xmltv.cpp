@@ -16,8 +16,6 @@ constexpr qint64 windowAfter = 36 * 3600;
 constexpr qint64 maxOffset = 18 * 3600;
 constexpr qsizetype readChunk = 256 * 1024;
 
-// Runs the document, given piece by piece by next() until it gives an empty piece, through the
-// parser (and first through the inflater when it is gzip).
 QSet<QByteArray> utf8(const QSet<QString> &texts)
 {
     QSet<QByteArray> out;

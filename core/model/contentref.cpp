@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QJsonValue>
+#include <cmath>
 
 namespace {
 
@@ -37,8 +38,8 @@ bool readInt(const QJsonObject &o, const QString &key, std::optional<int> &out)
     if (!v.isDouble())
         return false;
     const double d = v.toDouble();
-    if (d != static_cast<double>(static_cast<qint64>(d)) || d < std::numeric_limits<int>::min()
-        || d > std::numeric_limits<int>::max())
+    // Range first: converting a double beyond the integer's range is undefined.
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) || d != std::trunc(d))
         return false;
     out = static_cast<int>(d);
     return true;

@@ -41,6 +41,9 @@ private Q_SLOTS:
         QTest::addRow("season as text") << QByteArray("{\"id\":\"a\",\"kind\":\"episode\",\"name\":\"n\",\"season\":\"3\"}") << false;
         QTest::addRow("url as number") << QByteArray("{\"id\":\"a\",\"kind\":\"other\",\"name\":\"n\",\"url\":3}") << false;
         QTest::addRow("fractional num") << QByteArray("{\"id\":\"a\",\"kind\":\"live\",\"name\":\"n\",\"num\":1.5}") << false;
+        QTest::addRow("num beyond int") << QByteArray("{\"id\":\"a\",\"kind\":\"live\",\"name\":\"n\",\"num\":3000000000}") << false;
+        QTest::addRow("season beyond 64 bits") << QByteArray("{\"id\":\"a\",\"kind\":\"episode\",\"name\":\"n\",\"season\":1e30}") << false;
+        QTest::addRow("episode far below") << QByteArray("{\"id\":\"a\",\"kind\":\"episode\",\"name\":\"n\",\"episode\":-1e300}") << false;
     }
 
     void decodesStrictly()

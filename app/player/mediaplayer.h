@@ -41,6 +41,8 @@ public:
     virtual void pause() = 0;
     virtual void stop() = 0;
     [[nodiscard]] virtual bool isPlaying() const = 0;
+    // Paused by the user; buffering for a new position does not change it.
+    [[nodiscard]] virtual bool isPaused() const = 0;
     [[nodiscard]] virtual bool isSeekable() const = 0;
 
     [[nodiscard]] virtual qint64 time() const = 0; // ms

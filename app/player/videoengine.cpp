@@ -248,7 +248,11 @@ void VideoEngine::handleStateChange(MediaPlayer::State state)
         next = Status::Opening;
         break;
     case State::Buffering:
-        next = m_player->isPlaying() ? Status::Playing : Status::Buffering;
+        // libVLC also buffers, and says so, after a seek while paused; the player stays paused.
+        if (m_player->isPlaying())
+            next = Status::Playing;
+        else
+            next = m_player->isPaused() ? Status::Paused : Status::Buffering;
         break;
     case State::Ended:
         next = Status::Ended;

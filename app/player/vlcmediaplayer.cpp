@@ -219,6 +219,11 @@ bool VlcMediaPlayer::isPlaying() const
     return m_player != nullptr && libvlc_media_player_is_playing(m_player) != 0;
 }
 
+bool VlcMediaPlayer::isPaused() const
+{
+    return m_player != nullptr && libvlc_media_player_get_state(m_player) == libvlc_Paused;
+}
+
 bool VlcMediaPlayer::isSeekable() const
 {
     return m_player != nullptr && libvlc_media_player_is_seekable(m_player) != 0;

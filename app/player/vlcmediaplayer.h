@@ -42,6 +42,7 @@ public:
     void pause() override;
     void stop() override;
     [[nodiscard]] bool isPlaying() const override;
+    [[nodiscard]] bool isPaused() const override;
     [[nodiscard]] bool isSeekable() const override;
     [[nodiscard]] qint64 time() const override;
     void setTime(qint64 ms) override;

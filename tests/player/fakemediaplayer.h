@@ -13,6 +13,7 @@ class FakeMediaPlayer final : public MediaPlayer
 public:
     QStringList log;
     bool playing = false;
+    bool paused = false;
     bool seekable = true;
     bool media = false;
     qint64 timeMs = 0;
@@ -60,6 +61,7 @@ public:
     void pause() override { log << QStringLiteral("pause"); }
     void stop() override { log << QStringLiteral("stop"); }
     bool isPlaying() const override { return playing; }
+    bool isPaused() const override { return paused; }
     bool isSeekable() const override { return seekable; }
     qint64 time() const override { return timeMs; }
     void setTime(qint64 ms) override { log << QStringLiteral("time %1").arg(ms); }

@@ -257,6 +257,9 @@ void TestVideoEngine::statusMachine_data()
     QTest::addRow("reopen after end") << QStringList { u"open"_s, u"playing"_s, u"ended"_s, u"open"_s }
                                       << QList<S> { S::Opening, S::Playing, S::Ended, S::Opening };
     QTest::addRow("stopped before any open stays idle") << QStringList { u"stopped"_s } << QList<S> {};
+    QTest::addRow("buffering while paused keeps paused")
+        << QStringList { u"open"_s, u"playing"_s, u"paused+paused"_s, u"buffering+paused"_s, u"time+paused"_s }
+        << QList<S> { S::Opening, S::Playing, S::Paused };
 }
 
 void TestVideoEngine::statusMachine()
@@ -270,11 +273,12 @@ void TestVideoEngine::statusMachine()
     Rig rig;
     for (const QString &step : script) {
         rig.player->playing = step.endsWith(u"+playing"_s);
+        rig.player->paused = step.endsWith(u"+paused"_s);
         if (step == u"open"_s)
             rig.open();
         else if (step == u"stop"_s)
             rig.engine.stop();
-        else if (step == u"time"_s)
+        else if (step.startsWith(u"time"_s))
             rig.acceptedTime(1000, 0);
         else
             rig.player->notify(states.value(step.section(u'+', 0, 0)));

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void playsToTheEnd_data();
     void playsToTheEnd();
     void pauseAndSeek();
+    void seekWhilePausedStaysPaused();
     void selectsTracks();
     void failures_data();
     void failures();
@@ -169,6 +170,24 @@ void TestVlcPlayback::pauseAndSeek()
     playback.engine.seek(600);
     QCOMPARE(playback.engine.time(), playback.engine.duration() - 1);
     QTRY_COMPARE_WITH_TIMEOUT(playback.engine.status(), Status::Ended, endTimeoutMs);
+}
+
+// libVLC buffers again for the new position, and says so, while the player stays paused.
+void TestVlcPlayback::seekWhilePausedStaysPaused()
+{
+    Playback playback;
+    playback.open(m_server.address(u"/stripes.mp4"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(playback.engine.status(), Status::Playing, startTimeoutMs);
+    QTRY_VERIFY(playback.engine.duration() > 0);
+    playback.engine.pause();
+    QTRY_COMPARE(playback.engine.status(), Status::Paused);
+
+    const qint64 shown = playback.engine.frames()->frameCount();
+    playback.engine.seek(1);
+    QTRY_VERIFY(playback.engine.frames()->frameCount() > shown);
+    QTest::qWait(300);
+    QVERIFY(!playback.engine.isPlaying());
+    QCOMPARE(playback.engine.status(), Status::Paused);
 }
 
 void TestVlcPlayback::selectsTracks()

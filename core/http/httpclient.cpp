@@ -1,6 +1,7 @@
 #include "httpclient.h"
 
 #include "text/tr.h"
+#include "xmltv/gzipinflater.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -45,6 +46,9 @@ public:
         return std::move(m_body);
     }
 
+    // A gzip body that did not inflate to its end: damaged, or cut short where the length could not tell.
+    [[nodiscard]] bool undecodable() const { return m_inflater && m_inflaterFed && !m_inflater->finished(); }
+
     bool timedOut = false;
     bool tooLarge = false;
 
@@ -76,9 +80,35 @@ private:
         if (tooLarge || timedOut)
             return;
         m_idle.start();
+        if (m_reply->bytesAvailable() > 0 && !m_encodingKnown)
+            watchEncoding();
+        if (m_inflater) {
+            const QByteArray raw = m_reply->readAll();
+            m_inflaterFed = m_inflaterFed || !raw.isEmpty();
+            m_inflater->push(raw);
+            return;
+        }
         if (m_body.size() + m_reply->bytesAvailable() > m_maxBody)
             return refuse();
         m_body += m_reply->readAll();
+    }
+
+    // Qt's own decoding drops the length and so takes a cut connection for the end of the body;
+    // gzip is inflated here instead, and must reach the end of its stream.
+    void watchEncoding()
+    {
+        m_encodingKnown = true;
+        const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (encoding != "gzip" && encoding != "x-gzip")
+            return;
+        m_inflater = std::make_unique<GzipInflater>([this](QByteArrayView piece) {
+            if (m_body.size() + piece.size() > m_maxBody) {
+                refuse();
+                return false;
+            }
+            m_body.append(piece);
+            return true;
+        });
     }
 
     void refuse()
@@ -91,6 +121,9 @@ private:
     QNetworkReply *m_reply;
     qint64 m_maxBody;
     QByteArray m_body;
+    bool m_encodingKnown = false;
+    bool m_inflaterFed = false;
+    std::unique_ptr<GzipInflater> m_inflater;
     QTimer m_idle;
     QTimer m_total;
 };
@@ -149,6 +182,8 @@ QCoro::Task<Result<QByteArray>> HTTPClient::data(QUrl url, double timeoutSecs)
 
     QNetworkRequest request(url);
     request.setRawHeader("User-Agent", userAgent());
+    // Named here so that Qt leaves the body coded and keeps checking its length (see Transfer).
+    request.setRawHeader("Accept-Encoding", "gzip");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     // Qt's ratio check would refuse a well-compressed guide file; the size bound guards instead.
@@ -169,6 +204,8 @@ QCoro::Task<Result<QByteArray>> HTTPClient::data(QUrl url, double timeoutSecs)
         co_return NuvoError::http(status.toInt());
     if (reply->error() != QNetworkReply::NoError)
         co_return map(reply->error());
+    if (transfer.undecodable())
+        co_return map(QNetworkReply::UnknownContentError);
     co_return body;
 }
 

@@ -194,6 +194,16 @@ private Q_SLOTS:
                                          << u"network(\"réponse trop volumineuse\")"_s;
         QTest::addRow("inflates too large") << Reply { .body = body, .gzipEncoded = true } << qint64(50000)
                                             << u"network(\"réponse trop volumineuse\")"_s;
+        // Bytes that do not compress, so that a cut gzip stream holds only part of them.
+        QRandomGenerator random(7);
+        QByteArray noise(100000, Qt::Uninitialized);
+        for (char &c : noise)
+            c = char(random.bounded(256));
+        QTest::addRow("gzip-encoded, cut short") << Reply { .body = noise, .gzipEncoded = true, .cutAfter = 3000 }
+                                                 << HTTPClient::maxBodySize << u"offline"_s;
+        QTest::addRow("gzip stream ends early")
+            << Reply { .body = TestHttpServer::gzip(noise).left(3000), .headers = { { "Content-Encoding", "gzip" } } }
+            << HTTPClient::maxBodySize << u"network(\"erreur réseau (code 299)\")"_s;
     }
 
     void failures()

@@ -1,7 +1,7 @@
 #include "httpclient.h"
 
 #include "text/tr.h"
-#include "xmltv/gzipinflater.h"
+#include "http/gzipinflater.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>

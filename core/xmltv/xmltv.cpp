@@ -1,6 +1,6 @@
 #include "xmltv.h"
 #include "expatreader.h"
-#include "gzipinflater.h"
+#include "http/gzipinflater.h"
 #include "http/gzip.h"
 #include "programmefilter.h"
 

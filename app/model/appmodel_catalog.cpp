@@ -1,7 +1,7 @@
 // The catalogue queries, the guide cache and the play requests of the app model.
 #include "appmodel.h"
 
-#include "model/ids.h"
+#include "catalog/ids.h"
 #include "repository/repository.h"
 #include "text/tr.h"
 

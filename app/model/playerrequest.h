@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/episode.h"
-#include "model/livechannel.h"
-#include "model/series.h"
-#include "repository/playitem.h"
+#include "catalog/episode.h"
+#include "catalog/livechannel.h"
+#include "catalog/series.h"
+#include "playitem.h"
 
 #include <QList>
 #include <QUuid>

@@ -2,7 +2,7 @@
 
 #include "mediaplayer.h"
 #include "mediatrack.h"
-#include "repository/playitem.h"
+#include "playitem.h"
 
 #include <QList>
 #include <QObject>

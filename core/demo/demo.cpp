@@ -1,6 +1,6 @@
 #include "demo.h"
 
-#include "model/category.h"
+#include "catalog/category.h"
 #include "text/texttools.h"
 #include "text/tr.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "catalog/livechannel.h"
+#include "catalog/movie.h"
+#include "catalog/movieinfo.h"
+#include "catalog/programme.h"
+#include "catalog/series.h"
 #include "m3u/m3ucatalog.h"
-#include "model/livechannel.h"
-#include "model/movie.h"
-#include "model/movieinfo.h"
-#include "model/programme.h"
-#include "model/series.h"
 
 #include <QDateTime>
 #include <QHash>

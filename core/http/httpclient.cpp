@@ -1,7 +1,7 @@
 #include "httpclient.h"
 
+#include "common/gzipinflater.h"
 #include "text/tr.h"
-#include "http/gzipinflater.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>

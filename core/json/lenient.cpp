@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <locale.h>
 
-namespace {
+namespace
+{
 
 bool isTrimmed(QChar c)
 {
@@ -36,9 +37,10 @@ QString shortestDouble(double d)
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
-}
+} // namespace
 
-namespace Lenient {
+namespace Lenient
+{
 
 QStringView trimmedWithLineBreaks(QStringView text)
 {
@@ -171,4 +173,4 @@ std::optional<QString> firstURL(const QJsonObject &object, QStringView key)
     return std::nullopt;
 }
 
-}
+} // namespace Lenient

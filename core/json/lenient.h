@@ -6,7 +6,8 @@
 
 // Provider replies differ in their value types (numbers as strings, flags as "yes", "null" for
 // nothing); every reply field is read through these.
-namespace Lenient {
+namespace Lenient
+{
 [[nodiscard]] std::optional<QString> str(const QJsonObject &object, QStringView key);
 [[nodiscard]] std::optional<qint64> int64(const QJsonObject &object, QStringView key);
 [[nodiscard]] bool flag(const QJsonObject &object, QStringView key);
@@ -21,4 +22,4 @@ namespace Lenient {
 [[nodiscard]] std::optional<double> parseDouble(QStringView text);
 // Whitespace and line breaks: general category Z, tab, U+000A..U+000D and U+0085.
 [[nodiscard]] QStringView trimmedWithLineBreaks(QStringView text);
-}
+} // namespace Lenient

@@ -122,7 +122,8 @@ std::optional<LibraryData::NextEpisode> LibraryData::nextEpisode(const QList<Epi
     return NextEpisode { episodes.first(), std::nullopt };
 }
 
-namespace {
+namespace
+{
 
 QJsonArray refsToJson(const QList<ContentRef> &refs)
 {
@@ -168,7 +169,7 @@ std::optional<PlaybackPosition> positionFromJson(const QJsonValue &v)
     return pos;
 }
 
-}
+} // namespace
 
 QByteArray LibraryData::toJson() const
 {
@@ -177,9 +178,8 @@ QByteArray LibraryData::toJson() const
         if (!std::isfinite(it->position) || !std::isfinite(it->duration))
             continue;
         positionsObject.insert(it.key(),
-                               QJsonObject { { QStringLiteral("position"), it->position },
-                                             { QStringLiteral("duration"), it->duration },
-                                             { QStringLiteral("updated"), toSeconds(it->updated) } });
+            QJsonObject { { QStringLiteral("position"), it->position }, { QStringLiteral("duration"), it->duration },
+                { QStringLiteral("updated"), toSeconds(it->updated) } });
     }
     QJsonObject root;
     root.insert(QStringLiteral("favorites"), refsToJson(favorites));
@@ -234,7 +234,8 @@ std::optional<LibraryData> LibraryData::fromJson(const QByteArray &bytes)
     return lib;
 }
 
-namespace LibraryFile {
+namespace LibraryFile
+{
 
 QString folder()
 {
@@ -249,4 +250,4 @@ QString defaultPath()
     return folder() + QStringLiteral("/library.json");
 }
 
-}
+} // namespace LibraryFile

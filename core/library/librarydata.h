@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/contentref.h"
-#include "model/episode.h"
+#include "catalog/contentref.h"
+#include "catalog/episode.h"
 #include "playbackposition.h"
 
 #include <QByteArray>
@@ -50,9 +50,10 @@ struct LibraryData {
     [[nodiscard]] static std::optional<LibraryData> fromJson(const QByteArray &bytes);
 };
 
-namespace LibraryFile {
+namespace LibraryFile
+{
 // <AppDataLocation>/Nuvoro/library.json (the temporary folder when there is none); the folder
 // is not created here.
 [[nodiscard]] QString defaultPath();
 [[nodiscard]] QString folder();
-}
+} // namespace LibraryFile

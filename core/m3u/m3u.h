@@ -1,9 +1,9 @@
 #pragma once
 
+#include "catalog/series.h"
+#include "catalog/seriesdetails.h"
 #include "m3ucatalog.h"
 #include "m3uentry.h"
-#include "model/series.h"
-#include "model/seriesdetails.h"
 
 #include <QHash>
 #include <QList>

@@ -2,8 +2,8 @@
 #include "m3ulines.h"
 #include "m3utext.h"
 
-#include "model/hash.h"
-#include "model/ids.h"
+#include "catalog/hash.h"
+#include "catalog/ids.h"
 #include "text/texttools.h"
 #include "text/tr.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/category.h"
-#include "model/livechannel.h"
-#include "model/movie.h"
-#include "model/series.h"
+#include "catalog/category.h"
+#include "catalog/livechannel.h"
+#include "catalog/movie.h"
+#include "catalog/series.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/category.h"
-#include "model/livechannel.h"
+#include "catalog/category.h"
+#include "catalog/livechannel.h"
 
 #include <QList>
 #include <QString>

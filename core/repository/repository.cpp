@@ -1,7 +1,7 @@
 #include "repository.h"
 
+#include "common/gzip.h"
 #include "demo/demo.h"
-#include "http/gzip.h"
 #include "http/httpclient.h"
 #include "m3u/m3u.h"
 #include "repository/replyshape.h"

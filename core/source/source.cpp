@@ -1,6 +1,6 @@
 #include "source.h"
 
-#include "model/hash.h"
+#include "catalog/hash.h"
 
 #include <QHashFunctions>
 #include <QJsonValue>

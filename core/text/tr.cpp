@@ -2,12 +2,14 @@
 
 #include <atomic>
 
-namespace {
+namespace
+{
 std::atomic<bool> g_english { false };
 std::atomic<bool> g_clock24 { true };
-}
+} // namespace
 
-namespace Tr {
+namespace Tr
+{
 
 bool english()
 {
@@ -34,4 +36,4 @@ QLocale locale()
     return english() ? QLocale(QStringLiteral("en_US")) : QLocale(QStringLiteral("fr_FR"));
 }
 
-}
+} // namespace Tr

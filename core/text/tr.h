@@ -5,7 +5,8 @@
 
 // The process-wide language switch. Written on the main thread by the language choice only;
 // read from any thread (parsers name unnamed items while the language changes).
-namespace Tr {
+namespace Tr
+{
 [[nodiscard]] bool english();
 void setEnglish(bool english);
 // English times with a 24-hour clock; French always uses 24 hours.
@@ -13,7 +14,7 @@ void setEnglish(bool english);
 void setClock24(bool clock24);
 // "en_US" in English, else "fr_FR".
 [[nodiscard]] QLocale locale();
-}
+} // namespace Tr
 
 // The English text when the interface is English at the moment of the call, else the French one.
 [[nodiscard]] inline QString T(const QString &french, const QString &english)

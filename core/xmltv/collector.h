@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/programme.h"
+#include "catalog/programme.h"
 
 #include <QByteArray>
 #include <QDateTime>

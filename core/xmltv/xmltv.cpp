@@ -1,7 +1,7 @@
 #include "xmltv.h"
+#include "common/gzip.h"
+#include "common/gzipinflater.h"
 #include "expatreader.h"
-#include "http/gzipinflater.h"
-#include "http/gzip.h"
 #include "programmefilter.h"
 
 #include <QIODevice>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "catalog/programme.h"
 #include "http/httpclient.h"
-#include "model/programme.h"
 #include "xtream/xtreamaccount.h"
 
 #include <QList>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "http/result.h"
-#include "model/category.h"
-#include "model/livechannel.h"
-#include "model/movie.h"
-#include "model/movieinfo.h"
-#include "model/programme.h"
-#include "model/series.h"
-#include "model/seriesdetails.h"
+#include "catalog/category.h"
+#include "catalog/livechannel.h"
+#include "catalog/movie.h"
+#include "catalog/movieinfo.h"
+#include "catalog/programme.h"
+#include "catalog/series.h"
+#include "catalog/seriesdetails.h"
+#include "common/result.h"
 #include "xtream/accountinfo.h"
 
 #include <QByteArray>

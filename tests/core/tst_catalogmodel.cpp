@@ -1,16 +1,17 @@
-#include "model/contentref.h"
-#include "model/hash.h"
-#include "model/ids.h"
-#include "model/livechannel.h"
-#include "model/movie.h"
-#include "model/movieinfo.h"
-#include "model/series.h"
-#include "model/seriesdetails.h"
+#include "catalog/contentref.h"
+#include "catalog/hash.h"
+#include "catalog/ids.h"
+#include "catalog/livechannel.h"
+#include "catalog/movie.h"
+#include "catalog/movieinfo.h"
+#include "catalog/series.h"
+#include "catalog/seriesdetails.h"
 
 #include <QJsonDocument>
 #include <QtTest>
 
-class TestCatalogModel : public QObject {
+class TestCatalogModel : public QObject
+{
     Q_OBJECT
 
     static QJsonObject parse(const char *json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
@@ -19,14 +20,17 @@ private Q_SLOTS:
     void encodesOnlyPresentKeys()
     {
         const ContentRef minimal { QStringLiteral("vod:1"), ContentKind::Movie, QStringLiteral("A") };
-        QCOMPARE(minimal.toJson().keys(), (QStringList { QStringLiteral("id"), QStringLiteral("kind"), QStringLiteral("name") }));
+        QCOMPARE(minimal.toJson().keys(),
+            (QStringList { QStringLiteral("id"), QStringLiteral("kind"), QStringLiteral("name") }));
 
         LiveChannel ch;
         ch.id = QStringLiteral("live:7");
         ch.name = QStringLiteral("Seven");
         ch.num = 7;
         const QJsonObject json = ch.ref(std::nullopt).toJson();
-        QCOMPARE(json.keys(), (QStringList { QStringLiteral("id"), QStringLiteral("kind"), QStringLiteral("name"), QStringLiteral("num") }));
+        QCOMPARE(json.keys(),
+            (QStringList {
+                QStringLiteral("id"), QStringLiteral("kind"), QStringLiteral("name"), QStringLiteral("num") }));
         QCOMPARE(json.value(QStringLiteral("kind")).toString(), QStringLiteral("live"));
     }
 
@@ -34,16 +38,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("ok");
-        QTest::addRow("nulls and missing optionals") << QByteArray("{\"id\":\"a\",\"kind\":\"episode\",\"name\":\"n\",\"image\":null,\"season\":null,\"extra\":5}") << true;
+        QTest::addRow("nulls and missing optionals") << QByteArray(
+            "{\"id\":\"a\",\"kind\":\"episode\",\"name\":\"n\",\"image\":null,\"season\":null,\"extra\":5}")
+                                                     << true;
         QTest::addRow("unknown kind") << QByteArray("{\"id\":\"a\",\"kind\":\"radio\",\"name\":\"n\"}") << false;
         QTest::addRow("missing name") << QByteArray("{\"id\":\"a\",\"kind\":\"live\"}") << false;
         QTest::addRow("null id") << QByteArray("{\"id\":null,\"kind\":\"live\",\"name\":\"n\"}") << false;
-        QTest::addRow("season as text") << QByteArray("{\"id\":\"a\",\"kind\":\"episode\",\"name\":\"n\",\"season\":\"3\"}") << false;
-        QTest::addRow("url as number") << QByteArray("{\"id\":\"a\",\"kind\":\"other\",\"name\":\"n\",\"url\":3}") << false;
-        QTest::addRow("fractional num") << QByteArray("{\"id\":\"a\",\"kind\":\"live\",\"name\":\"n\",\"num\":1.5}") << false;
-        QTest::addRow("num beyond int") << QByteArray("{\"id\":\"a\",\"kind\":\"live\",\"name\":\"n\",\"num\":3000000000}") << false;
-        QTest::addRow("season beyond 64 bits") << QByteArray("{\"id\":\"a\",\"kind\":\"episode\",\"name\":\"n\",\"season\":1e30}") << false;
-        QTest::addRow("episode far below") << QByteArray("{\"id\":\"a\",\"kind\":\"episode\",\"name\":\"n\",\"episode\":-1e300}") << false;
+        QTest::addRow("season as text") << QByteArray(
+            "{\"id\":\"a\",\"kind\":\"episode\",\"name\":\"n\",\"season\":\"3\"}")
+                                        << false;
+        QTest::addRow("url as number") << QByteArray("{\"id\":\"a\",\"kind\":\"other\",\"name\":\"n\",\"url\":3}")
+                                       << false;
+        QTest::addRow("fractional num") << QByteArray("{\"id\":\"a\",\"kind\":\"live\",\"name\":\"n\",\"num\":1.5}")
+                                        << false;
+        QTest::addRow("num beyond int") << QByteArray(
+            "{\"id\":\"a\",\"kind\":\"live\",\"name\":\"n\",\"num\":3000000000}")
+                                        << false;
+        QTest::addRow("season beyond 64 bits")
+            << QByteArray("{\"id\":\"a\",\"kind\":\"episode\",\"name\":\"n\",\"season\":1e30}") << false;
+        QTest::addRow("episode far below")
+            << QByteArray("{\"id\":\"a\",\"kind\":\"episode\",\"name\":\"n\",\"episode\":-1e300}") << false;
     }
 
     void decodesStrictly()
@@ -116,7 +130,8 @@ private Q_SLOTS:
         QTest::addRow("a") << QStringLiteral("a") << QStringLiteral("af63dc4c8601ec8c");
         QTest::addRow("foobar") << QStringLiteral("foobar") << QStringLiteral("85944171f73967e8");
         // Multi-byte UTF-8 is hashed byte by byte.
-        QTest::addRow("é") << QStringLiteral("\u00e9") << QStringLiteral("%1").arg(Hash::fnv1a64(QByteArrayView("\xc3\xa9")), 16, 16, QLatin1Char('0'));
+        QTest::addRow("é") << QStringLiteral(
+            "\u00e9") << QStringLiteral("%1").arg(Hash::fnv1a64(QByteArrayView("\xc3\xa9")), 16, 16, QLatin1Char('0'));
     }
 
     void hash()
@@ -141,13 +156,18 @@ private Q_SLOTS:
         QTest::addRow("short mp4") << QStringLiteral("http://h/user/pass/321.mp4") << u("http://h/user/pass/321.mp4");
         QTest::addRow("short rtmp") << QStringLiteral("rtmp://h/user/pass/321") << u("rtmp://h/user/pass/321");
         QTest::addRow("upper scheme") << QStringLiteral("HTTP://h/user/pass/321") << u("HTTP://h/user/pass/321");
-        QTest::addRow("not digits") << QStringLiteral("http://h/live/user/pass/12a.ts") << u("http://h/live/user/pass/12a.ts");
-        QTest::addRow("query ignored") << QStringLiteral("http://h/live/user/pass/5.ts?token=x") << QStringLiteral("live:5");
-        QTest::addRow("upper Live") << QStringLiteral("http://h/Live/user/pass/5.ts") << u("http://h/Live/user/pass/5.ts");
+        QTest::addRow("not digits") << QStringLiteral("http://h/live/user/pass/12a.ts")
+                                    << u("http://h/live/user/pass/12a.ts");
+        QTest::addRow("query ignored") << QStringLiteral("http://h/live/user/pass/5.ts?token=x")
+                                       << QStringLiteral("live:5");
+        QTest::addRow("upper Live") << QStringLiteral("http://h/Live/user/pass/5.ts")
+                                    << u("http://h/Live/user/pass/5.ts");
         QTest::addRow("trailing slash") << QStringLiteral("http://h/live/user/pass/") << u("http://h/live/user/pass/");
         QTest::addRow("three pieces") << QStringLiteral("live/a/5") << u("live/a/5");
-        QTest::addRow("query only differs a") << QStringLiteral("http://h/x/stream.m3u8?a=1") << u("http://h/x/stream.m3u8?a=1");
-        QTest::addRow("query only differs b") << QStringLiteral("http://h/x/stream.m3u8?a=2") << u("http://h/x/stream.m3u8?a=2");
+        QTest::addRow("query only differs a")
+            << QStringLiteral("http://h/x/stream.m3u8?a=1") << u("http://h/x/stream.m3u8?a=1");
+        QTest::addRow("query only differs b")
+            << QStringLiteral("http://h/x/stream.m3u8?a=2") << u("http://h/x/stream.m3u8?a=2");
         QTest::addRow("raw text hashed") << QStringLiteral("HTTP://Host/A B") << u("HTTP://Host/A B");
     }
 
@@ -169,7 +189,8 @@ private Q_SLOTS:
         QTest::addRow("two colons") << QStringLiteral("a:b:1") << QString() << false;
         QTest::addRow("no colon") << QStringLiteral("123") << QString() << false;
         QTest::addRow("demo") << QStringLiteral("demo:film") << QString() << false;
-        QTest::addRow("hash all digits") << QStringLiteral("u:1234567890123456") << QStringLiteral("1234567890123456") << true;
+        QTest::addRow("hash all digits") << QStringLiteral("u:1234567890123456") << QStringLiteral("1234567890123456")
+                                         << true;
     }
 
     void numericPart()
@@ -219,7 +240,8 @@ private Q_SLOTS:
         QStringList ids;
         for (const Episode &e : d.allEpisodes())
             ids << e.id;
-        QCOMPARE(ids, (QStringList { QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("a"), QStringLiteral("b") }));
+        QCOMPARE(
+            ids, (QStringList { QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("a"), QStringLiteral("b") }));
     }
 };
 

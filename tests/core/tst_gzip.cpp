@@ -1,4 +1,4 @@
-#include "http/gzip.h"
+#include "common/gzip.h"
 #include "testhttpserver.h"
 #include "testsupport.h"
 

@@ -1,5 +1,5 @@
-#include "model/movie.h"
-#include "model/series.h"
+#include "catalog/movie.h"
+#include "catalog/series.h"
 
 #include <QtTest>
 
@@ -8,7 +8,8 @@ using namespace Qt::StringLiterals;
 using OptionalText = std::optional<QString>;
 Q_DECLARE_METATYPE(OptionalText)
 
-class TestItemsFromRefs : public QObject {
+class TestItemsFromRefs : public QObject
+{
     Q_OBJECT
 
     static ContentRef makeRef(const QString &id, ContentKind kind, const QString &name)

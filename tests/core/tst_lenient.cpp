@@ -5,14 +5,16 @@
 #include <QtTest>
 #include <clocale>
 
-namespace {
+namespace
+{
 QJsonObject wrap(const QByteArray &valueJson)
 {
     return QJsonDocument::fromJson("{\"k\":" + valueJson + "}").object();
 }
-}
+} // namespace
 
-class TestLenient : public QObject {
+class TestLenient : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void str_data()
@@ -21,7 +23,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("present");
         QTest::addRow("trimmed") << QByteArray("\"  abc \\n\"") << QStringLiteral("abc") << true;
-        QTest::addRow("nbsp and u2028 trimmed") << QByteArray("\"\\u00a0abc\\u2028\\u0085\"") << QStringLiteral("abc") << true;
+        QTest::addRow("nbsp and u2028 trimmed")
+            << QByteArray("\"\\u00a0abc\\u2028\\u0085\"") << QStringLiteral("abc") << true;
         QTest::addRow("empty") << QByteArray("\"\"") << QString() << false;
         QTest::addRow("spaces") << QByteArray("\"   \"") << QString() << false;
         QTest::addRow("null text") << QByteArray("\"null\"") << QString() << false;
@@ -131,7 +134,8 @@ private Q_SLOTS:
         QTest::addRow("text") << QByteArray("\"http://a/b.jpg\"") << QStringLiteral("http://a/b.jpg");
         QTest::addRow("leading space") << QByteArray("\" http://a/b.jpg\"") << QString();
         QTest::addRow("upper HTTP") << QByteArray("\"HTTP://a/b.jpg\"") << QString();
-        QTest::addRow("mixed array") << QByteArray("[null, 5, \"ftp://x\", \"https://y\"]") << QStringLiteral("https://y");
+        QTest::addRow("mixed array") << QByteArray("[null, 5, \"ftp://x\", \"https://y\"]")
+                                     << QStringLiteral("https://y");
         QTest::addRow("empty array") << QByteArray("[]") << QString();
         QTest::addRow("number") << QByteArray("5") << QString();
     }

@@ -3,7 +3,8 @@
 #include <QtTest>
 #include <limits>
 
-namespace {
+namespace
+{
 
 ContentRef ref(const QString &id, ContentKind kind, const std::optional<QString> &seriesId = std::nullopt)
 {
@@ -32,9 +33,10 @@ PlaybackPosition at(double seconds, qint64 updatedSecs = 1000)
     return { seconds, 3600, QDateTime::fromSecsSinceEpoch(updatedSecs, Qt::UTC) };
 }
 
-}
+} // namespace
 
-class TestLibraryData : public QObject {
+class TestLibraryData : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void toggleFavorite()
@@ -59,7 +61,9 @@ private Q_SLOTS:
         lib.addHistory(ref(QStringLiteral("ep:x"), ContentKind::Episode));
         // Episode 3 of series 1 replaces episode 2; the series entry and the loose episode stay.
         lib.addHistory(ref(QStringLiteral("ep:3"), ContentKind::Episode, QStringLiteral("1")));
-        QCOMPARE(ids(lib.history), (QStringList { QStringLiteral("ep:3"), QStringLiteral("ep:x"), QStringLiteral("vod:9"), QStringLiteral("ser:1") }));
+        QCOMPARE(ids(lib.history),
+            (QStringList {
+                QStringLiteral("ep:3"), QStringLiteral("ep:x"), QStringLiteral("vod:9"), QStringLiteral("ser:1") }));
         // Re-adding moves to the front without growing.
         lib.addHistory(ref(QStringLiteral("vod:9"), ContentKind::Movie));
         QCOMPARE(lib.history.size(), 4);
@@ -124,7 +128,8 @@ private Q_SLOTS:
     {
         LibraryData lib;
         QVERIFY(!lib.setPosition(QStringLiteral("a"), at(std::numeric_limits<double>::quiet_NaN())));
-        QVERIFY(!lib.setPosition(QStringLiteral("b"), { 20, std::numeric_limits<double>::infinity(), QDateTime::currentDateTimeUtc() }));
+        QVERIFY(!lib.setPosition(
+            QStringLiteral("b"), { 20, std::numeric_limits<double>::infinity(), QDateTime::currentDateTimeUtc() }));
         QVERIFY(lib.positions.isEmpty());
         // Even one slipped in directly never makes the written file unreadable.
         lib.positions.insert(QStringLiteral("c"), at(std::numeric_limits<double>::infinity()));
@@ -151,9 +156,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("withResume");
         QTest::addRow("nothing: first") << QStringList() << QStringList() << QStringLiteral("e1") << false;
-        QTest::addRow("same date: earlier wins") << QStringList() << QStringList { QStringLiteral("e3"), QStringLiteral("e2") } << QStringLiteral("e2") << true;
-        QTest::addRow("watched middle: next") << QStringList { QStringLiteral("e2") } << QStringList() << QStringLiteral("e3") << false;
-        QTest::addRow("watched last: none") << QStringList { QStringLiteral("e1"), QStringLiteral("e4") } << QStringList() << QString() << false;
+        QTest::addRow("same date: earlier wins")
+            << QStringList() << QStringList { QStringLiteral("e3"), QStringLiteral("e2") } << QStringLiteral("e2")
+            << true;
+        QTest::addRow("watched middle: next")
+            << QStringList { QStringLiteral("e2") } << QStringList() << QStringLiteral("e3") << false;
+        QTest::addRow("watched last: none")
+            << QStringList { QStringLiteral("e1"), QStringLiteral("e4") } << QStringList() << QString() << false;
     }
 
     void nextEpisode()
@@ -166,7 +175,8 @@ private Q_SLOTS:
         lib.watched = watched;
         for (const QString &id : inProgress)
             lib.setPosition(id, at(60));
-        const QList<Episode> eps { episode(QStringLiteral("e1")), episode(QStringLiteral("e2")), episode(QStringLiteral("e3")), episode(QStringLiteral("e4")) };
+        const QList<Episode> eps { episode(QStringLiteral("e1")), episode(QStringLiteral("e2")),
+            episode(QStringLiteral("e3")), episode(QStringLiteral("e4")) };
         const auto next = lib.nextEpisode(eps);
         QCOMPARE(next ? next->episode.id : QString(), expected);
         if (next)
@@ -179,7 +189,8 @@ private Q_SLOTS:
         LibraryData lib;
         lib.setPosition(QStringLiteral("e1"), at(60, 100));
         lib.setPosition(QStringLiteral("e3"), at(60, 200));
-        const auto next = lib.nextEpisode({ episode(QStringLiteral("e1")), episode(QStringLiteral("e2")), episode(QStringLiteral("e3")) });
+        const auto next = lib.nextEpisode(
+            { episode(QStringLiteral("e1")), episode(QStringLiteral("e2")), episode(QStringLiteral("e3")) });
         QCOMPARE(next->episode.id, QStringLiteral("e3"));
     }
 
@@ -201,12 +212,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("readable");
-        QTest::addRow("minimal, no lastLiveId") << QByteArray("{\"favorites\":[],\"history\":[],\"positions\":{},\"watched\":[]}") << true;
-        QTest::addRow("null lastLiveId, unknown member") << QByteArray("{\"favorites\":[],\"history\":[],\"positions\":{},\"watched\":[],\"lastLiveId\":null,\"x\":1}") << true;
+        QTest::addRow("minimal, no lastLiveId")
+            << QByteArray("{\"favorites\":[],\"history\":[],\"positions\":{},\"watched\":[]}") << true;
+        QTest::addRow("null lastLiveId, unknown member") << QByteArray(
+            "{\"favorites\":[],\"history\":[],\"positions\":{},\"watched\":[],\"lastLiveId\":null,\"x\":1}")
+                                                         << true;
         QTest::addRow("no watched") << QByteArray("{\"favorites\":[],\"history\":[],\"positions\":{}}") << false;
-        QTest::addRow("updated as text") << QByteArray("{\"favorites\":[],\"history\":[],\"positions\":{\"a\":{\"position\":1,\"duration\":2,\"updated\":\"2024-01-01\"}},\"watched\":[]}") << false;
-        QTest::addRow("bad ref") << QByteArray("{\"favorites\":[{\"id\":\"a\",\"kind\":\"radio\",\"name\":\"n\"}],\"history\":[],\"positions\":{},\"watched\":[]}") << false;
-        QTest::addRow("watched number") << QByteArray("{\"favorites\":[],\"history\":[],\"positions\":{},\"watched\":[1]}") << false;
+        QTest::addRow("updated as text") << QByteArray(
+            "{\"favorites\":[],\"history\":[],\"positions\":{\"a\":{\"position\":1,\"duration\":2,\"updated\":\"2024-"
+            "01-01\"}},\"watched\":[]}") << false;
+        QTest::addRow("bad ref") << QByteArray("{\"favorites\":[{\"id\":\"a\",\"kind\":\"radio\",\"name\":\"n\"}],"
+                                               "\"history\":[],\"positions\":{},\"watched\":[]}")
+                                 << false;
+        QTest::addRow("watched number") << QByteArray(
+            "{\"favorites\":[],\"history\":[],\"positions\":{},\"watched\":[1]}")
+                                        << false;
         QTest::addRow("truncated") << QByteArray("{\"favorites\":[],\"hist") << false;
         QTest::addRow("array") << QByteArray("[]") << false;
     }

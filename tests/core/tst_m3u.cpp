@@ -1,6 +1,6 @@
+#include "catalog/hash.h"
 #include "m3u/episodematch.h"
 #include "m3u/m3u.h"
-#include "model/hash.h"
 #include "testsupport.h"
 #include "text/texttools.h"
 #include "text/tr.h"

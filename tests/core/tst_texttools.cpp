@@ -1,4 +1,4 @@
-#include "model/category.h"
+#include "catalog/category.h"
 #include "text/texttools.h"
 
 #include <QtConcurrent>
@@ -9,7 +9,8 @@ using namespace Qt::StringLiterals;
 using OptionalYear = std::optional<int>;
 Q_DECLARE_METATYPE(OptionalYear)
 
-class TestTextTools : public QObject {
+class TestTextTools : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -39,10 +40,12 @@ private Q_SLOTS:
         QTest::addRow("longer mark first") << u"TF1 ᴴᴰᴿ"_s << u"TF1"_s << QStringList { u"HDR"_s };
         QTest::addRow("UHD mark as written") << u"ARTE ᵁᴴᴰ"_s << u"ARTE"_s << QStringList { u"UHD"_s };
         QTest::addRow("mark inside the name") << u"TF1ᴴᴰ+"_s << u"TF1 +"_s << QStringList { u"HD"_s };
-        QTest::addRow("bracketed backup, no badge") << u"UK: BBC ONE FHD (BACKUP)"_s << u"BBC ONE"_s << QStringList { u"FHD"_s };
+        QTest::addRow("bracketed backup, no badge")
+            << u"UK: BBC ONE FHD (BACKUP)"_s << u"BBC ONE"_s << QStringList { u"FHD"_s };
         QTest::addRow("quality then codec") << u"AR | MBC 4K HEVC"_s << u"MBC"_s << QStringList { u"4K"_s, u"HEVC"_s };
         QTest::addRow("best quality only") << u"M6 SD HD FHD HEVC"_s << u"M6"_s << QStringList { u"FHD"_s, u"HEVC"_s };
-        QTest::addRow("superscript frame rate") << u"BEIN SPORTS 1 ⁴ᴷ ⁶⁰ᶠᵖˢ"_s << u"BEIN SPORTS 1"_s << QStringList { u"4K"_s, u"60FPS"_s };
+        QTest::addRow("superscript frame rate")
+            << u"BEIN SPORTS 1 ⁴ᴷ ⁶⁰ᶠᵖˢ"_s << u"BEIN SPORTS 1"_s << QStringList { u"4K"_s, u"60FPS"_s };
         QTest::addRow("written frame rate") << u"Canal+ 60FPS"_s << u"Canal+"_s << QStringList { u"60 i/s"_s };
         QTest::addRow("two groups") << u"[FR] [VIP] CANAL+ SPORT"_s << u"CANAL+ SPORT"_s << QStringList();
         QTest::addRow("second head no code") << u"FR | SPORTS | BEIN"_s << u"SPORTS | BEIN"_s << QStringList();
@@ -76,29 +79,40 @@ private Q_SLOTS:
         QTest::addColumn<OptionalYear>("year");
         QTest::addColumn<QStringList>("badges");
         const OptionalYear none;
-        QTest::addRow("groups and language") << u"Movie Name (2019) [FHD] VOSTFR"_s << u"Movie Name"_s << OptionalYear(2019) << QStringList { u"FHD"_s, u"VOSTFR"_s };
+        QTest::addRow("groups and language") << u"Movie Name (2019) [FHD] VOSTFR"_s << u"Movie Name"_s
+                                             << OptionalYear(2019) << QStringList { u"FHD"_s, u"VOSTFR"_s };
         QTest::addRow("dash year") << u"Movie - 2019"_s << u"Movie"_s << OptionalYear(2019) << QStringList();
         QTest::addRow("en dash year") << u"Movie – 2019"_s << u"Movie"_s << OptionalYear(2019) << QStringList();
         QTest::addRow("year without dash stays") << u"Movie 2019"_s << u"Movie 2019"_s << none << QStringList();
         QTest::addRow("two words only") << u"- 2019"_s << u"2019"_s << none << QStringList();
-        QTest::addRow("number in the name") << u"Space 1999 - 2019"_s << u"Space 1999"_s << OptionalYear(2019) << QStringList();
+        QTest::addRow("number in the name")
+            << u"Space 1999 - 2019"_s << u"Space 1999"_s << OptionalYear(2019) << QStringList();
         QTest::addRow("group year wins") << u"Film [2008] - 2010"_s << u"Film"_s << OptionalYear(2008) << QStringList();
-        QTest::addRow("last trailing year wins") << u"Dune - 2001 - 2002"_s << u"Dune"_s << OptionalYear(2002) << QStringList();
-        QTest::addRow("first group year wins") << u"Film (2001) (2002)"_s << u"Film"_s << OptionalYear(2001) << QStringList();
+        QTest::addRow("last trailing year wins")
+            << u"Dune - 2001 - 2002"_s << u"Dune"_s << OptionalYear(2002) << QStringList();
+        QTest::addRow("first group year wins")
+            << u"Film (2001) (2002)"_s << u"Film"_s << OptionalYear(2001) << QStringList();
         QTest::addRow("year in front") << u"(2012) Film"_s << u"Film"_s << OptionalYear(2012) << QStringList();
         QTest::addRow("year group alone") << u"[2019]"_s << u"[2019]"_s << OptionalYear(2019) << QStringList();
-        QTest::addRow("out of range year") << u"Film (1899) - 2101"_s << u"Film (1899) - 2101"_s << none << QStringList();
+        QTest::addRow("out of range year")
+            << u"Film (1899) - 2101"_s << u"Film (1899) - 2101"_s << none << QStringList();
         QTest::addRow("signed year") << u"Film (+999)"_s << u"Film (+999)"_s << none << QStringList();
-        QTest::addRow("groups before a number") << u"Film (VF) (HD) 2020"_s << u"Film 2020"_s << none << QStringList { u"HD"_s, u"VF"_s };
-        QTest::addRow("other group kept") << u"Title (Director's cut) 1080p"_s << u"Title (Director's cut)"_s << none << QStringList { u"FHD"_s };
-        QTest::addRow("prefix code eats all") << u"Film - 1080"_s << u"Film - 1080"_s << none << QStringList { u"FHD"_s };
+        QTest::addRow("groups before a number")
+            << u"Film (VF) (HD) 2020"_s << u"Film 2020"_s << none << QStringList { u"HD"_s, u"VF"_s };
+        QTest::addRow("other group kept")
+            << u"Title (Director's cut) 1080p"_s << u"Title (Director's cut)"_s << none << QStringList { u"FHD"_s };
+        QTest::addRow("prefix code eats all")
+            << u"Film - 1080"_s << u"Film - 1080"_s << none << QStringList { u"FHD"_s };
         QTest::addRow("backup group dropped") << u"Film (Backup)"_s << u"Film"_s << none << QStringList();
         QTest::addRow("unclosed group") << u"Film (2019"_s << u"Film (2019"_s << none << QStringList();
-        QTest::addRow("groups do not nest") << u"Film [a (2019] b)"_s << u"Film [a (2019] b)"_s << none << QStringList();
+        QTest::addRow("groups do not nest")
+            << u"Film [a (2019] b)"_s << u"Film [a (2019] b)"_s << none << QStringList();
         QTest::addRow("trailing dash and bar") << u"Film HD | -"_s << u"Film"_s << none << QStringList { u"HD"_s };
-        QTest::addRow("superscript and code") << u"VOD: Dune ⁴ᴷ (2021) MULTI"_s << u"Dune"_s << OptionalYear(2021) << QStringList { u"4K"_s, u"MULTI"_s };
+        QTest::addRow("superscript and code")
+            << u"VOD: Dune ⁴ᴷ (2021) MULTI"_s << u"Dune"_s << OptionalYear(2021) << QStringList { u"4K"_s, u"MULTI"_s };
         QTest::addRow("no title casing") << u"LE FILM DU JOUR"_s << u"LE FILM DU JOUR"_s << none << QStringList();
-        QTest::addRow("lower-case tags") << u"Amélie vf 720p"_s << u"Amélie"_s << none << QStringList { u"HD"_s, u"VF"_s };
+        QTest::addRow("lower-case tags") << u"Amélie vf 720p"_s << u"Amélie"_s << none
+                                         << QStringList { u"HD"_s, u"VF"_s };
     }
 
     void cleanTitle()
@@ -152,11 +166,13 @@ private Q_SLOTS:
         QTest::addRow("number kept") << u"FRANCE 24"_s << u"France 24"_s << false;
         QTest::addRow("short words kept") << u"TF1 HD"_s << u"TF1 HD"_s << false;
         QTest::addRow("not shouting") << u"Séries Turques"_s << u"Séries Turques"_s << false;
-        QTest::addRow("code stripped, group cased") << u"UK: BBC ONE FHD (BACKUP)"_s << u"BBC ONE FHD (backup)"_s << false;
+        QTest::addRow("code stripped, group cased")
+            << u"UK: BBC ONE FHD (BACKUP)"_s << u"BBC ONE FHD (backup)"_s << false;
         QTest::addRow("superscript dropped") << u"FR: CINÉMA ᴴᴰ"_s << u"Cinéma"_s << false;
         QTest::addRow("too few letters") << u"M6 W9"_s << u"M6 W9"_s << false;
         QTest::addRow("full upper-case form differs") << u"STRAßE"_s << u"STRAßE"_s << false;
-        QTest::addRow("final sigma") << u"ΟΔΟΣ ΣΠΟΡ"_s << u"\u039F\u03B4\u03BF\u03C2 \u03A3\u03C0\u03BF\u03C1"_s << false;
+        QTest::addRow("final sigma") << u"ΟΔΟΣ ΣΠΟΡ"_s << u"\u039F\u03B4\u03BF\u03C2 \u03A3\u03C0\u03BF\u03C1"_s
+                                     << false;
         QTest::addRow("only separators") << u" | "_s << u"|"_s << false;
         QTest::addRow("xxx") << u"XXX ADULTS"_s << u"XXX Adults"_s << true;
         QTest::addRow("18+") << u"18+ Only"_s << u"18+ Only"_s << true;
@@ -227,9 +243,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("badges");
         QTest::addColumn<QStringList>("normalized");
         QTest::addRow("empty") << QStringList() << QStringList();
-        QTest::addRow("best main first") << QStringList { u"HEVC"_s, u"SD"_s, u"4K"_s, u"HD"_s } << QStringList { u"4K"_s, u"HEVC"_s };
-        QTest::addRow("duplicates once") << QStringList { u"VF"_s, u"HDR"_s, u"VF"_s } << QStringList { u"VF"_s, u"HDR"_s };
-        QTest::addRow("UHD is no main quality") << QStringList { u"UHD"_s, u"HD"_s } << QStringList { u"HD"_s, u"UHD"_s };
+        QTest::addRow("best main first") << QStringList { u"HEVC"_s, u"SD"_s, u"4K"_s, u"HD"_s }
+                                         << QStringList { u"4K"_s, u"HEVC"_s };
+        QTest::addRow("duplicates once") << QStringList { u"VF"_s, u"HDR"_s, u"VF"_s }
+                                         << QStringList { u"VF"_s, u"HDR"_s };
+        QTest::addRow("UHD is no main quality")
+            << QStringList { u"UHD"_s, u"HD"_s } << QStringList { u"HD"_s, u"UHD"_s };
     }
 
     void normalizeBadges()
@@ -265,7 +284,8 @@ private Q_SLOTS:
 
     void splitWords()
     {
-        QCOMPARE(TextTools::splitWords(u" a\tb\u00A0\u00A0c\u2003d\ne "_s), (QStringList { u"a"_s, u"b"_s, u"c\u2003d\ne"_s }));
+        QCOMPARE(TextTools::splitWords(u" a\tb\u00A0\u00A0c\u2003d\ne "_s),
+            (QStringList { u"a"_s, u"b"_s, u"c\u2003d\ne"_s }));
         QVERIFY(TextTools::splitWords(u" \t "_s).isEmpty());
     }
 
@@ -281,8 +301,10 @@ private Q_SLOTS:
         QTest::addRow("full-width forms") << u"ＣＡＦＥ　１２"_s << QStringList { u"cafe"_s, u"12"_s };
         QTest::addRow("half-width katakana") << u"ｶﾀｶﾅ"_s << QStringList { u"カタカナ"_s };
         QTest::addRow("decomposed accents") << u"Ame\u0301lie"_s << QStringList { u"amelie"_s };
-        QTest::addRow("full case folding") << u"Straße İstanbul ﬁlm"_s << QStringList { u"strasse"_s, u"istanbul"_s, u"film"_s };
-        QTest::addRow("letters without decomposition stay") << u"Œuvre Ørsted Łódź"_s << QStringList { u"œuvre"_s, u"ørsted"_s, u"łodz"_s };
+        QTest::addRow("full case folding")
+            << u"Straße İstanbul ﬁlm"_s << QStringList { u"strasse"_s, u"istanbul"_s, u"film"_s };
+        QTest::addRow("letters without decomposition stay")
+            << u"Œuvre Ørsted Łódź"_s << QStringList { u"œuvre"_s, u"ørsted"_s, u"łodz"_s };
         QTest::addRow("greek") << u"ΟΔΥΣΣΕΑΣ Ἀθῆναι"_s << QStringList { u"οδυσσεασ"_s, u"αθηναι"_s };
         QTest::addRow("superscripts kept") << u"ᴴᴰ²"_s << QStringList { u"ᴴᴰ²"_s };
         QTest::addRow("hangul recomposed") << u"한국"_s << QStringList { u"한국"_s };

@@ -3,12 +3,14 @@
 #include <QtConcurrent>
 #include <QtTest>
 
-class TestTr : public QObject {
+class TestTr : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void startsFrenchWith24HourClock()
     {
-        QCOMPARE(T(QStringLiteral("Listes actualisées"), QStringLiteral("Lists refreshed")), QStringLiteral("Listes actualisées"));
+        QCOMPARE(T(QStringLiteral("Listes actualisées"), QStringLiteral("Lists refreshed")),
+            QStringLiteral("Listes actualisées"));
         QCOMPARE(Tr::locale().name(), QStringLiteral("fr_FR"));
         QVERIFY(Tr::clock24());
     }
@@ -16,7 +18,8 @@ private Q_SLOTS:
     void switchesToEnglish()
     {
         Tr::setEnglish(true);
-        QCOMPARE(T(QStringLiteral("Listes actualisées"), QStringLiteral("Lists refreshed")), QStringLiteral("Lists refreshed"));
+        QCOMPARE(T(QStringLiteral("Listes actualisées"), QStringLiteral("Lists refreshed")),
+            QStringLiteral("Lists refreshed"));
         QCOMPARE(Tr::locale().name(), QStringLiteral("en_US"));
         Tr::setEnglish(false);
     }

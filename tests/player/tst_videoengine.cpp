@@ -257,9 +257,8 @@ void TestVideoEngine::statusMachine_data()
     QTest::addRow("reopen after end") << QStringList { u"open"_s, u"playing"_s, u"ended"_s, u"open"_s }
                                       << QList<S> { S::Opening, S::Playing, S::Ended, S::Opening };
     QTest::addRow("stopped before any open stays idle") << QStringList { u"stopped"_s } << QList<S> {};
-    QTest::addRow("buffering while paused keeps paused")
-        << QStringList { u"open"_s, u"playing"_s, u"paused+paused"_s, u"buffering+paused"_s, u"time+paused"_s }
-        << QList<S> { S::Opening, S::Playing, S::Paused };
+    QTest::addRow("buffering while paused keeps paused") << QStringList { u"open"_s, u"playing"_s, u"paused+paused"_s,
+        u"buffering+paused"_s, u"time+paused"_s } << QList<S> { S::Opening, S::Playing, S::Paused };
 }
 
 void TestVideoEngine::statusMachine()

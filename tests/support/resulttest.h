@@ -1,7 +1,7 @@
 #pragma once
 
-#include "http/nuvoerror.h"
-#include "http/result.h"
+#include "common/nuvoerror.h"
+#include "common/result.h"
 
 #include <QMetaType>
 #include <QTest>

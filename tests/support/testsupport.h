@@ -2,9 +2,10 @@
 
 #include <QString>
 
-namespace TestSupport {
+namespace TestSupport
+{
 
 // Absolute path of a file under ../shared/realdata.
 [[nodiscard]] QString realData(const QString &relative);
 
-}
+} // namespace TestSupport

@@ -3,9 +3,10 @@
 #include <QString>
 #include <optional>
 
-namespace Ids {
+namespace Ids
+{
 // Stable id of a playlist item, from the raw address text (never a normalised URL).
 [[nodiscard]] QString fromURL(const QString &address);
 // The digits after the first colon, when that key is only digits.
 [[nodiscard]] std::optional<QString> numericPart(QStringView id);
-}
+} // namespace Ids

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "http/nuvoerror.h"
+#include "common/nuvoerror.h"
 
 #include <optional>
 #include <type_traits>

@@ -1,6 +1,7 @@
 #include "hash.h"
 
-namespace Hash {
+namespace Hash
+{
 
 quint64 fnv1a64(QByteArrayView bytes)
 {
@@ -17,4 +18,4 @@ QString fnv1a64Hex(QStringView text)
     return QStringLiteral("%1").arg(fnv1a64(text.toUtf8()), 16, 16, QLatin1Char('0'));
 }
 
-}
+} // namespace Hash

@@ -1,7 +1,8 @@
 #include "ids.h"
 #include "hash.h"
 
-namespace {
+namespace
+{
 
 bool allDigits(QStringView s)
 {
@@ -37,9 +38,10 @@ QStringView upToFirst(QStringView s, QChar sep)
     return s;
 }
 
-}
+} // namespace
 
-namespace Ids {
+namespace Ids
+{
 
 QString fromURL(const QString &address)
 {
@@ -93,4 +95,4 @@ std::optional<QString> numericPart(QStringView id)
     return key.toString();
 }
 
-}
+} // namespace Ids

@@ -2,7 +2,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 struct KindName {
     ContentKind kind;
     const char16_t *name;
@@ -14,9 +15,10 @@ constexpr std::array<KindName, 5> kKinds { {
     { ContentKind::Series, u"series" },
     { ContentKind::Other, u"other" },
 } };
-}
+} // namespace
 
-namespace ContentKinds {
+namespace ContentKinds
+{
 
 QString toString(ContentKind kind)
 {
@@ -36,4 +38,4 @@ std::optional<ContentKind> fromString(QStringView text)
     return std::nullopt;
 }
 
-}
+} // namespace ContentKinds

@@ -4,7 +4,8 @@
 #include <QJsonValue>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 void putText(QJsonObject &o, const QString &key, const std::optional<QString> &v)
 {
@@ -54,7 +55,7 @@ bool readRequiredText(const QJsonObject &o, const QString &key, QString &out)
     return true;
 }
 
-}
+} // namespace
 
 QJsonObject ContentRef::toJson() const
 {
@@ -92,10 +93,10 @@ std::optional<ContentRef> ContentRef::fromJson(const QJsonValue &value)
     r.kind = *kind;
     const bool ok = readText(o, QStringLiteral("image"), r.image) && readText(o, QStringLiteral("group"), r.group)
         && readText(o, QStringLiteral("ext"), r.ext) && readText(o, QStringLiteral("seriesId"), r.seriesId)
-        && readText(o, QStringLiteral("seriesName"), r.seriesName)
-        && readInt(o, QStringLiteral("season"), r.season) && readInt(o, QStringLiteral("episode"), r.episode)
-        && readText(o, QStringLiteral("url"), r.url) && readText(o, QStringLiteral("userAgent"), r.userAgent)
-        && readText(o, QStringLiteral("tvgId"), r.tvgId) && readInt(o, QStringLiteral("num"), r.num);
+        && readText(o, QStringLiteral("seriesName"), r.seriesName) && readInt(o, QStringLiteral("season"), r.season)
+        && readInt(o, QStringLiteral("episode"), r.episode) && readText(o, QStringLiteral("url"), r.url)
+        && readText(o, QStringLiteral("userAgent"), r.userAgent) && readText(o, QStringLiteral("tvgId"), r.tvgId)
+        && readInt(o, QStringLiteral("num"), r.num);
     if (!ok)
         return std::nullopt;
     return r;

@@ -19,8 +19,8 @@ struct Episode {
 
     bool operator==(const Episode &) const = default;
 
-    [[nodiscard]] ContentRef ref(const QString &series, const QString &seriesName,
-                                 const std::optional<QString> &image) const;
+    [[nodiscard]] ContentRef ref(
+        const QString &series, const QString &seriesName, const std::optional<QString> &image) const;
     // "S01E05 · Pilot"
     [[nodiscard]] static QString refName(int season, int number, const QString &title);
 };

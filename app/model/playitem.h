@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/contentref.h"
+#include "catalog/contentref.h"
 
 #include <QString>
 #include <QUrl>

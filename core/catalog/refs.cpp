@@ -52,7 +52,8 @@ QString Episode::refName(int season, int number, const QString &title)
         .arg(title);
 }
 
-ContentRef Episode::ref(const QString &series, const QString &seriesName, const std::optional<QString> &fallbackImage) const
+ContentRef Episode::ref(
+    const QString &series, const QString &seriesName, const std::optional<QString> &fallbackImage) const
 {
     ContentRef r;
     r.id = id;

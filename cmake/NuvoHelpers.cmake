@@ -1,9 +1,10 @@
-# nuvo_add_qt_tests(DIR LIBS <libs...> [ENV <k=v>...])
+# nuvo_add_qt_tests(LIBS <libs...> [ENV <k=v>...] [EXCLUDE <names...>] [XVFB])
 # Makes one Qt Test executable and one CTest test per tst_*.cpp in the calling folder, so that
 # adding a test never means editing a shared list. Extra sources of a test go in a folder
-# named after it (tst_foo/ beside tst_foo.cpp).
+# named after it (tst_foo/ beside tst_foo.cpp). With XVFB each test runs on its own Xvfb server
+# through OpenGL, as the app draws, since the offscreen platform draws no shader effects.
 function(nuvo_add_qt_tests)
-  cmake_parse_arguments(ARG "" "PREFIX" "LIBS;ENV;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "PREFIX" "LIBS;ENV;EXCLUDE" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
@@ -17,9 +18,16 @@ function(nuvo_add_qt_tests)
     target_compile_definitions(${target} PRIVATE
       NUVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       NUVO_REALDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/realdata")
-    add_test(NAME ${target} COMMAND ${target})
+    if(ARG_XVFB)
+      find_program(XVFB_RUN xvfb-run REQUIRED)
+      add_test(NAME ${target} COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:${target}>)
+      set(platform xcb)
+    else()
+      add_test(NAME ${target} COMMAND ${target})
+      set(platform offscreen)
+    endif()
     set_tests_properties(${target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"
+      ENVIRONMENT "QT_QPA_PLATFORM=${platform};${ARG_ENV}"
       TIMEOUT 300)
   endforeach()
 endfunction()

@@ -33,9 +33,24 @@ void cleanTitle(benchmark::State &state)
     runOverNames(state, [](const QString &name) { return TextTools::cleanTitle(name); });
 }
 
+// One hostile name: `state.range(0)` characters of an unclosed-group pattern (0: "(", 1: "[", 2: "(a [b ").
+void cleanTitleLong(benchmark::State &state)
+{
+    static const QString patterns[] = { QStringLiteral("("), QStringLiteral("["), QStringLiteral("(a [b ") };
+    const QString &pattern = patterns[state.range(1)];
+    const QString name = pattern.repeated(state.range(0) / pattern.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TextTools::cleanTitle(name));
+    state.SetBytesProcessed(state.iterations() * name.size() * qsizetype(sizeof(QChar)));
+}
+
 } // namespace
 
 BENCHMARK(cleanChannel)->Unit(benchmark::kMillisecond);
 BENCHMARK(cleanTitle)->Unit(benchmark::kMillisecond);
+BENCHMARK(cleanTitleLong)
+    ->ArgsProduct({ { 100000, 400000 }, { 0, 1, 2 } })
+    ->ArgNames({ "chars", "pattern" })
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

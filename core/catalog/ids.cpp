@@ -33,9 +33,9 @@ QStringView upToFirst(QStringView s, QChar sep)
         ++start;
     for (qsizetype at = start; at < s.size(); ++at) {
         if (s[at] == sep)
-            return s.first(at);
+            return s.sliced(start, at - start);
     }
-    return s;
+    return s.sliced(start);
 }
 
 } // namespace

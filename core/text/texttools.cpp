@@ -189,15 +189,40 @@ void addBadge(QStringList &badges, const QString *badge)
         badges.append(*badge);
 }
 
+// Where the next `closer` at or after `from` is; remembers the last answer so that a text of many
+// unclosed openers is searched once, not once per opener.
+class NextCloser
+{
+public:
+    explicit NextCloser(QStringView text, QChar closer)
+        : m_text(text)
+        , m_closer(closer)
+    {
+    }
+
+    qsizetype from(qsizetype from)
+    {
+        if (m_at == -2 || (m_at >= 0 && m_at < from))
+            m_at = m_text.indexOf(m_closer, from);
+        return m_at;
+    }
+
+private:
+    QStringView m_text;
+    QChar m_closer;
+    qsizetype m_at = -2; // -2 before the first search, -1 when none is left
+};
+
 template <typename Handler> QString replaceGroupsWith(QStringView text, const Handler &handler)
 {
     QString out;
     out.reserve(text.size());
+    NextCloser square(text, u']');
+    NextCloser round(text, u')');
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text[i];
-        const QChar closer = c == u'[' ? QChar(u']') : c == u'(' ? QChar(u')') : QChar();
-        const qsizetype end = closer.isNull() ? -1 : text.indexOf(closer, i + 1);
+        const qsizetype end = c == u'[' ? square.from(i + 1) : c == u'(' ? round.from(i + 1) : -1;
         if (end < 0) {
             out.append(c);
             ++i;

@@ -62,6 +62,20 @@ QString trimmed(const QString &text)
     return Lenient::trimmedWithLineBreaks(text).toString();
 }
 
+// Trailing "/" and white space in any mix, so that normalising a result again changes nothing.
+// The text never starts with white space here (an address or a path), so trimming both ends is safe.
+QStringView withoutTrailingSlashesOrSpace(QStringView text)
+{
+    for (;;) {
+        while (text.endsWith(u'/'))
+            text.chop(1);
+        const QStringView trimmedText = Lenient::trimmedWithLineBreaks(text);
+        if (trimmedText.size() == text.size())
+            return text;
+        text = trimmedText;
+    }
+}
+
 } // namespace
 
 bool XtreamAccount::isComplete() const
@@ -117,13 +131,10 @@ QString XtreamAccount::normalizeServer(const QString &text)
         address.prepend(u"http://"_s);
     const QUrl url(address, QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty()) {
-        qsizetype begin = 0;
-        qsizetype end = address.size();
-        while (begin < end && address[begin] == u'/')
-            ++begin;
-        while (end > begin && address[end - 1] == u'/')
-            --end;
-        return address.sliced(begin, end - begin);
+        QStringView rest = address;
+        while (rest.startsWith(u'/'))
+            rest = rest.sliced(1);
+        return withoutTrailingSlashesOrSpace(rest).toString();
     }
     const qsizetype authorityEnd = indexOfAny(address, u"/?#", address.indexOf(u"://"_s) + 3);
     const qsizetype pathEnd = indexOfAny(address, u"?#", authorityEnd);
@@ -132,9 +143,7 @@ QString XtreamAccount::normalizeServer(const QString &text)
         if (path.endsWith(suffix, Qt::CaseInsensitive))
             path.chop(suffix.size());
     }
-    while (path.endsWith(u'/'))
-        path.chop(1);
-    return address.left(authorityEnd) + path;
+    return address.left(authorityEnd).append(withoutTrailingSlashesOrSpace(path));
 }
 
 std::optional<XtreamAccount> XtreamAccount::fromPlaylistURL(const QString &text)

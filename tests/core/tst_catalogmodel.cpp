@@ -168,6 +168,15 @@ private Q_SLOTS:
             << QStringLiteral("http://h/x/stream.m3u8?a=1") << u("http://h/x/stream.m3u8?a=1");
         QTest::addRow("query only differs b")
             << QStringLiteral("http://h/x/stream.m3u8?a=2") << u("http://h/x/stream.m3u8?a=2");
+        QTest::addRow("leading dots of the file skipped")
+            << QStringLiteral("http://h/live/u/p/..5.ts") << QStringLiteral("live:5");
+        QTest::addRow("short live after leading dot")
+            << QStringLiteral("http://h/u/p/.5.ts") << QStringLiteral("live:5");
+        QTest::addRow("leading question marks skipped")
+            << QStringLiteral("??http://h/u/p/9?x=1") << QStringLiteral("live:9");
+        QTest::addRow("leading question mark, no query")
+            << QStringLiteral("?http://h/u/p/9") << QStringLiteral("live:9");
+        QTest::addRow("only dots") << QStringLiteral("http://h/live/u/p/..") << u("http://h/live/u/p/..");
         QTest::addRow("raw text hashed") << QStringLiteral("HTTP://Host/A B") << u("HTTP://Host/A B");
     }
 

@@ -282,6 +282,49 @@ private Q_SLOTS:
         QCOMPARE(TextTools::replaceGroups(text, handler), replaced);
     }
 
+    // The group scan remembers where the next closer is; it must find the same groups as a scan that
+    // searches the rest of the text at every opener.
+    void replaceGroupsMatchesPlainScan()
+    {
+        const auto handler = [](QStringView inner) -> std::optional<QString> {
+            if (inner.contains(u"19") || inner.trimmed() == u"HD")
+                return QString();
+            if (inner.size() == 1)
+                return inner.toString().toUpper();
+            return std::nullopt;
+        };
+        const auto plainScan = [&handler](QStringView text) {
+            QString out;
+            qsizetype i = 0;
+            while (i < text.size()) {
+                const QChar c = text[i];
+                const QChar closer = c == u'[' ? QChar(u']') : c == u'(' ? QChar(u')') : QChar();
+                const qsizetype end = closer.isNull() ? -1 : text.indexOf(closer, i + 1);
+                if (end < 0) {
+                    out.append(c);
+                    ++i;
+                    continue;
+                }
+                const std::optional<QString> replacement = handler(text.sliced(i + 1, end - i - 1));
+                out.append(!replacement          ? text.sliced(i, end - i + 1).toString()
+                        : replacement->isEmpty() ? u" "_s
+                                                 : *replacement);
+                i = end + 1;
+            }
+            return out;
+        };
+        const QStringList pieces { u"("_s, u")"_s, u"["_s, u"]"_s, u" "_s, u"a"_s, u"Film"_s, u"1999"_s, u"HD"_s,
+            u"|"_s, u"é"_s, u"-"_s };
+        QRandomGenerator random(13);
+        for (int n = 0; n < 20000; ++n) {
+            QString name;
+            const int length = random.bounded(1, 16);
+            for (int k = 0; k < length; ++k)
+                name += pieces[random.bounded(int(pieces.size()))];
+            QCOMPARE(TextTools::replaceGroups(name, handler), plainScan(name));
+        }
+    }
+
     void splitWords()
     {
         QCOMPARE(TextTools::splitWords(u" a\tb\u00A0\u00A0c\u2003d\ne "_s),

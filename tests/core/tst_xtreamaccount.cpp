@@ -49,6 +49,9 @@ private Q_SLOTS:
         QTest::addRow("user info kept") << u"http://me:pw@h.example:8080/"_s << u"http://me:pw@h.example:8080"_s;
         QTest::addRow("no host") << u"http:///x/"_s << u"http:///x"_s;
         QTest::addRow("does not parse") << u"http://my host/"_s << u"http://my host"_s;
+        QTest::addRow("space between slashes") << u"http://h/ /"_s << u"http://h"_s;
+        QTest::addRow("space and slashes mixed") << u"http://h/a/ \t/ /"_s << u"http://h/a"_s;
+        QTest::addRow("no host, space before slash") << u"http:///x /"_s << u"http:///x"_s;
     }
 
     void normalizeServer()
@@ -56,6 +59,24 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(XtreamAccount::normalizeServer(text), expected);
+    }
+
+    void normalizeServerIsStable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addRow("space between slashes") << u"http://h/ /"_s;
+        QTest::addRow("spaces and tabs between slashes") << u"http://h/a/ \t/ / "_s;
+        QTest::addRow("no host") << u"http:///x /"_s;
+        QTest::addRow("does not parse") << u"http://my host /"_s;
+        QTest::addRow("prefix") << u"h.example:8080/iptv/ /"_s;
+    }
+
+    void normalizeServerIsStable()
+    {
+        QFETCH(QString, text);
+        const QString once = XtreamAccount::normalizeServer(text);
+        QCOMPARE(XtreamAccount::normalizeServer(once), once);
+        QVERIFY(!once.endsWith(u' ') && !once.endsWith(u'/'));
     }
 
     void fromPlaylistURL_data()

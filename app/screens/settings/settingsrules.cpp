@@ -1,0 +1,90 @@
+#include "settingsrules.h"
+
+#include "text/tr.h"
+
+#include <QLocale>
+#include <QUrl>
+
+namespace SettingsRules
+{
+QList<Row> sourceRows(const std::optional<Source> &source)
+{
+    if (!source)
+        return { { QStringLiteral("Source"), T(QStringLiteral("Aucune"), QStringLiteral("None")) } };
+    switch (source->kind()) {
+    case Source::Kind::Xtream: {
+        const XtreamAccount *account = source->xtreamAccount();
+        return {
+            { T(QStringLiteral("Compte Xtream"), QStringLiteral("Xtream account")), account->username },
+            { T(QStringLiteral("Serveur"), QStringLiteral("Server")), hostOf(account->server) },
+        };
+    }
+    case Source::Kind::Playlist:
+        return { { QStringLiteral("Playlist"), hostOf(source->playlistSource()->url) } };
+    case Source::Kind::Demo:
+        break;
+    }
+    return { { QStringLiteral("Source"), T(QStringLiteral("Démonstration"), QStringLiteral("Demo")) } };
+}
+
+QString hostOf(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (url.isValid() && !url.host().isEmpty())
+        return url.host();
+    // Shown as stored, less any "user:password@" a broken address may still carry.
+    const qsizetype scheme = address.indexOf(QStringLiteral("://"));
+    const qsizetype start = scheme < 0 ? 0 : scheme + 3;
+    const qsizetype slash = address.indexOf(QLatin1Char('/'), start);
+    const qsizetype at = address.lastIndexOf(QLatin1Char('@'), slash < 0 ? -1 : slash);
+    if (at >= start && (slash < 0 || at < slash))
+        return address.left(start) + address.mid(at + 1);
+    return address;
+}
+
+QString subscriptionEnd(const std::optional<QDateTime> &expiry)
+{
+    if (!expiry)
+        return T(QStringLiteral("Illimité"), QStringLiteral("Never"));
+    const QLocale locale = Tr::locale();
+    const QString format = Tr::english() ? QStringLiteral("dddd, MMMM d") : QStringLiteral("dddd d MMMM");
+    QString text = locale.toString(expiry->toLocalTime(), format);
+    if (!text.isEmpty())
+        text.replace(0, 1, text.left(1).toUpper());
+    return text;
+}
+
+std::optional<QString> connections(const AccountInfo &account)
+{
+    if (!account.maxConnections)
+        return std::nullopt;
+    return QString::number(account.activeConnections.value_or(0)) + QStringLiteral(" / ")
+        + QString::number(*account.maxConnections);
+}
+
+QString versionText(const QString &shortVersion, const QString &build)
+{
+    return (shortVersion.isEmpty() ? QStringLiteral("1.0") : shortVersion) + QStringLiteral(" (")
+        + (build.isEmpty() ? QStringLiteral("1") : build) + QLatin1Char(')');
+}
+
+QList<Option> liveFormatOptions()
+{
+    return {
+        { QStringLiteral("auto"), T(QStringLiteral("Automatique"), QStringLiteral("Automatic")) },
+        { QStringLiteral("ts"),
+            T(QStringLiteral("MPEG-TS (le plus compatible)"), QStringLiteral("MPEG-TS (most compatible)")) },
+        { QStringLiteral("m3u8"), QStringLiteral("HLS") },
+    };
+}
+
+QList<Option> bufferOptions()
+{
+    return {
+        { 1000, T(QStringLiteral("Courte (1 s)"), QStringLiteral("Short (1 s)")) },
+        { 1500, T(QStringLiteral("Normale (1,5 s)"), QStringLiteral("Normal (1.5 s)")) },
+        { 3000, T(QStringLiteral("Longue (3 s)"), QStringLiteral("Long (3 s)")) },
+        { 6000, T(QStringLiteral("Très longue (6 s)"), QStringLiteral("Very long (6 s)")) },
+    };
+}
+} // namespace SettingsRules

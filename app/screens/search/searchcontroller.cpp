@@ -1,0 +1,203 @@
+#include "searchcontroller.h"
+
+#include "appmodel.h"
+#include "repository/repository.h"
+#include "text/texttools.h"
+
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+
+namespace
+{
+
+struct HiddenCategories {
+    QSet<QString> vod;
+    QSet<QString> series;
+};
+
+QSet<QString> adultIds(const Result<QList<Category>> &categories)
+{
+    QSet<QString> ids;
+    if (categories.ok()) {
+        for (const Category &category : categories.value()) {
+            if (category.isAdult)
+                ids.insert(category.id);
+        }
+    }
+    return ids;
+}
+
+// The movie and series categories the hide-adult setting hides; a failed fetch hides nothing.
+QCoro::Task<HiddenCategories> hiddenCategories(std::shared_ptr<Repository> repo, bool hideAdult)
+{
+    HiddenCategories hidden;
+    if (!hideAdult)
+        co_return hidden;
+    const Result<QList<Category>> vod = co_await repo->vodCategories(false);
+    hidden.vod = adultIds(vod);
+    const Result<QList<Category>> series = co_await repo->seriesCategories(false);
+    hidden.series = adultIds(series);
+    co_return hidden;
+}
+
+template <class T> QList<T> without(QList<T> items, const QSet<QString> &categories)
+{
+    if (!categories.isEmpty())
+        items.removeIf([&categories](const T &item) { return categories.contains(item.categoryId); });
+    return items;
+}
+
+struct Catalogs {
+    std::shared_ptr<const MovieIndex> movies;
+    std::shared_ptr<const SeriesIndex> series;
+};
+
+struct Matched {
+    std::shared_ptr<const ChannelIndex> channels;
+    SearchResults results;
+};
+
+} // namespace
+
+SearchController::SearchController(QObject *parent)
+    : SearchController(AppModel::instance(), parent)
+{
+}
+
+SearchController::SearchController(AppModel *app, QObject *parent)
+    : QObject(parent)
+    , m_app(app)
+{
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(debounceMs);
+    connect(&m_debounce, &QTimer::timeout, this, [this] { search(m_pending); });
+    connect(m_app, &AppModel::liveChanged, this, &SearchController::forgetChannels);
+    connect(m_app, &AppModel::sourceChanged, this, &SearchController::forgetChannels);
+    connect(m_app->settings(), &SettingsStore::hideAdultChanged, this, &SearchController::forgetChannels);
+}
+
+SearchController::~SearchController() = default;
+
+void SearchController::setQuery(const QString &query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    Q_EMIT queryChanged();
+    updateDisplay();
+    scheduleSearch();
+}
+
+void SearchController::playChannel(int row)
+{
+    if (row >= 0 && row < m_results.channels.size())
+        m_app->play(m_results.channels[row], m_results.channels);
+}
+
+// Only the last text typed within the delay is searched.
+void SearchController::scheduleSearch()
+{
+    m_pending = m_query;
+    m_debounce.start();
+}
+
+QCoro::Task<> SearchController::search(QString text)
+{
+    const QStringList words = TextTools::queryWords(text);
+    if (SearchMatcher::isTooShort(text) || words.isEmpty()) {
+        setResults({});
+        co_return;
+    }
+    if (!m_catalogsLoaded && !m_loadingCatalogs)
+        loadCatalogs();
+    Q_EMIT searchStarted(text);
+
+    QPointer self(this);
+    SearchSnapshot snapshot { m_channels, m_movies, m_series };
+    QList<LiveChannel> channels;
+    if (!snapshot.channels)
+        channels = m_app->visibleChannels(std::nullopt);
+    const quint64 generation = m_channelsGeneration;
+    auto job = QtConcurrent::run([snapshot, words, channels]() mutable {
+        if (!snapshot.channels)
+            snapshot.channels = ChannelIndex::build(std::move(channels));
+        return Matched { snapshot.channels, SearchMatcher::match(snapshot, words) };
+    });
+    Matched matched = co_await job;
+    if (!self)
+        co_return;
+    if (!m_channels && generation == m_channelsGeneration)
+        m_channels = matched.channels;
+    // The field moved on: these results belong to a text no longer there.
+    if (m_query == text)
+        setResults(std::move(matched.results));
+}
+
+QCoro::Task<> SearchController::loadCatalogs()
+{
+    const std::shared_ptr<Repository> repo = m_app->repo();
+    if (!repo)
+        co_return;
+    QPointer self(this);
+    const bool hideAdult = m_app->settings()->hideAdult();
+    setLoadingCatalogs(true);
+    auto moviesTask = repo->allMovies(false);
+    auto seriesTask = repo->allSeries(false);
+    Result<QList<Movie>> movies = co_await std::move(moviesTask);
+    Result<QList<Series>> series = co_await std::move(seriesTask);
+    const HiddenCategories hidden = co_await hiddenCategories(repo, hideAdult);
+    // A failed catalogue simply finds nothing.
+    QList<Movie> movieList = movies.ok() ? std::move(movies).value() : QList<Movie>();
+    QList<Series> seriesList = series.ok() ? std::move(series).value() : QList<Series>();
+    auto job = QtConcurrent::run([movieList, seriesList, hidden]() mutable {
+        return Catalogs {
+            MovieIndex::build(without(std::move(movieList), hidden.vod)),
+            SeriesIndex::build(without(std::move(seriesList), hidden.series)),
+        };
+    });
+    const Catalogs catalogs = co_await job;
+    if (!self)
+        co_return;
+    m_movies = catalogs.movies;
+    m_series = catalogs.series;
+    setLoadingCatalogs(false);
+    m_catalogsLoaded = true;
+    Q_EMIT catalogsLoadedChanged();
+    scheduleSearch();
+}
+
+void SearchController::setResults(SearchResults results)
+{
+    m_results = std::move(results);
+    Q_EMIT resultsChanged();
+    updateDisplay();
+}
+
+void SearchController::setLoadingCatalogs(bool loading)
+{
+    if (loading == m_loadingCatalogs)
+        return;
+    m_loadingCatalogs = loading;
+    Q_EMIT loadingCatalogsChanged();
+    updateDisplay();
+}
+
+void SearchController::forgetChannels()
+{
+    m_channels.reset();
+    ++m_channelsGeneration;
+}
+
+void SearchController::updateDisplay()
+{
+    Display display = Display::Results;
+    if (SearchMatcher::isTooShort(m_query))
+        display = Display::Prompt;
+    else if (m_results.isEmpty())
+        display = m_loadingCatalogs ? Display::Loading : Display::NoResults;
+    if (display == m_display)
+        return;
+    m_display = display;
+    Q_EMIT displayChanged();
+}

@@ -38,7 +38,10 @@ public:
     {
         m_server.route(api() + QStringLiteral("&action=") + action, reply);
     }
-    void setLive(const QList<Item> &items) { route(QStringLiteral("get_live_streams"), { .body = list(items, "live") }); }
+    void setLive(const QList<Item> &items)
+    {
+        route(QStringLiteral("get_live_streams"), { .body = list(items, "live") });
+    }
     void setMovies(const QList<Item> &items)
     {
         route(QStringLiteral("get_vod_streams"), { .body = list(items, "movie") });

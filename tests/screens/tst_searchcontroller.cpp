@@ -77,7 +77,7 @@ private Q_SLOTS:
         // Held back so the first results surely come before the catalogues.
         server.route(u"get_vod_streams"_s,
             { .body = QJsonDocument(QJsonArray { QJsonObject { { u"name"_s, u"L'Étoile du Nord"_s },
-                                                   { u"stream_id"_s, u"1"_s }, { u"category_id"_s, u"1"_s } } })
+                                        { u"stream_id"_s, u"1"_s }, { u"category_id"_s, u"1"_s } } })
                           .toJson(),
                 .delayMs = 400 });
         AppModel model;
@@ -138,11 +138,11 @@ private Q_SLOTS:
         QSignalSpy started(&controller, &SearchController::searchStarted);
         QSignalSpy results(&controller, &SearchController::resultsChanged);
 
-        for (const QString &text : { u"et"_s, u"eto"_s, u"etoi"_s, u"etoile t"_s })
+        for (const QString &text : { u"et"_s, u"eto"_s, u"etoi"_s, u"etoile tv"_s })
             controller.setQuery(text);
         QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, waitMs);
         QCOMPARE(started.size(), 1);
-        QCOMPARE(started.first().first().toString(), u"etoile t"_s);
+        QCOMPARE(started.first().first().toString(), u"etoile tv"_s);
         QCOMPARE(namesOf(controller.results().channels), QStringList { u"Étoile TV"_s });
 
         controller.setQuery(u" "_s);
@@ -159,11 +159,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("typedWhileMatching");
         QTest::addColumn<QStringList>("expected");
-        QTest::addRow("moved on") << QStringList { u"alpha t"_s }
-                                  << QStringList { u"Alpha Two |  | "_s };
-        QTest::addRow("back to the same text")
-            << QStringList { u"alpha t"_s, u"alpha"_s }
-            << QStringList { u"Alpha One,Alpha Two |  | "_s, u"Alpha One,Alpha Two |  | "_s };
+        QTest::addRow("moved on") << QStringList { u"alpha t"_s } << QStringList { u"Alpha Two |  | "_s };
+        QTest::addRow("back to the same text") << QStringList { u"alpha t"_s,
+            u"alpha"_s } << QStringList { u"Alpha One,Alpha Two |  | "_s, u"Alpha One,Alpha Two |  | "_s };
     }
 
     void staleResults()

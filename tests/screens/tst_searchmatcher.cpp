@@ -28,7 +28,8 @@ template <class T> QStringList namesOf(const QList<T> &list)
     return names;
 }
 
-SearchResults search(const QStringList &channels, const QStringList &movies, const QStringList &series, const QString &query)
+SearchResults search(
+    const QStringList &channels, const QStringList &movies, const QStringList &series, const QString &query)
 {
     const SearchSnapshot snapshot { ChannelIndex::build(named<LiveChannel>(channels)),
         MovieIndex::build(named<Movie>(movies)), SeriesIndex::build(named<Series>(series)) };
@@ -61,11 +62,11 @@ private Q_SLOTS:
         QTest::addRow("words in any order") << etoile << u"tv étoile"_s << QStringList { u"ETOILE TV"_s };
         QTest::addRow("every word must be there") << etoile << u"étoile nord"_s << QStringList();
         QTest::addRow("capitals in the query") << etoile << u"ÉTOILES"_s << QStringList { u"Étoiles du Sud"_s };
-        QTest::addRow("inside a longer word")
-            << QStringList { u"Chaîne Nationale"_s, u"Canal Sport"_s } << u"nat"_s << QStringList { u"Chaîne Nationale"_s };
+        QTest::addRow("inside a longer word") << QStringList { u"Chaîne Nationale"_s, u"Canal Sport"_s } << u"nat"_s
+                                              << QStringList { u"Chaîne Nationale"_s };
         QTest::addRow("full-width query") << etoile << u"ＥＴＯＩＬＥ ｔｖ"_s << QStringList { u"ETOILE TV"_s };
-        QTest::addRow("full-width name")
-            << QStringList { u"ＮＨＫ Ｗｏｒｌｄ"_s, u"Arte"_s } << u"nhk world"_s << QStringList { u"ＮＨＫ Ｗｏｒｌｄ"_s };
+        QTest::addRow("full-width name") << QStringList { u"ＮＨＫ Ｗｏｒｌｄ"_s, u"Arte"_s } << u"nhk world"_s
+                                         << QStringList { u"ＮＨＫ Ｗｏｒｌｄ"_s };
         QTest::addRow("half-width katakana")
             << QStringList { u"ｱﾆﾒ Channel"_s } << u"アニメ"_s << QStringList { u"ｱﾆﾒ Channel"_s };
         QTest::addRow("decomposed accents in the name")

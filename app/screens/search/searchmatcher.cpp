@@ -5,7 +5,8 @@
 namespace
 {
 
-template <class T> QList<T> matching(const std::shared_ptr<const IndexedList<T>> &index, const QStringList &words, qsizetype cap)
+template <class T>
+QList<T> matching(const std::shared_ptr<const IndexedList<T>> &index, const QStringList &words, qsizetype cap)
 {
     QList<T> out;
     if (!index)

@@ -1,0 +1,72 @@
+#include "lists/catalogsort.h"
+#include "namegen.h"
+#include "text/texttools.h"
+
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+// 50,000 movies as a large provider category gives them: cleaned names, most with a date added
+// and a rating, the rest without.
+const QList<Movie> &movies()
+{
+    static const QList<Movie> generated = [] {
+        const QStringList names = NameGen::providerNames(50000);
+        QRandomGenerator random(11);
+        QList<Movie> list;
+        list.reserve(names.size());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            Movie m;
+            m.id = QStringLiteral("vod:%1").arg(i);
+            m.name = TextTools::cleanTitle(names[i]).name;
+            if (random.bounded(10) < 8)
+                m.added = QDateTime::fromSecsSinceEpoch(1'500'000'000 + random.bounded(300'000'000), Qt::UTC);
+            if (random.bounded(10) < 7)
+                m.rating = random.bounded(100) / 10.0;
+            list.append(m);
+        }
+        return list;
+    }();
+    return generated;
+}
+
+void sortMovies(benchmark::State &state)
+{
+    const auto sort = CatalogSort(state.range(0));
+    const QList<Movie> &input = movies();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CatalogSorting::sorted(input, sort));
+    state.SetLabel(CatalogSorting::rawValue(sort).toStdString());
+    state.counters["items/s"]
+        = benchmark::Counter(double(state.iterations() * input.size()), benchmark::Counter::kIsRate);
+}
+
+// The order alone, without building the sorted list of movies.
+void orderMovies(benchmark::State &state)
+{
+    const auto sort = CatalogSort(state.range(0));
+    const QList<Movie> &input = movies();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CatalogSorting::order(input, sort));
+    state.SetLabel(CatalogSorting::rawValue(sort).toStdString());
+}
+
+// The part of the title order spent folding names.
+void titleKeys(benchmark::State &state)
+{
+    const QList<Movie> &input = movies();
+    for (auto _ : state) {
+        for (const Movie &m : input)
+            benchmark::DoNotOptimize(CatalogSorting::titleKey(m.name));
+    }
+}
+
+} // namespace
+
+BENCHMARK(sortMovies)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(orderMovies)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(titleKeys)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

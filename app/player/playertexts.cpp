@@ -1,0 +1,142 @@
+#include "playertexts.h"
+
+#include "catalog/episode.h"
+#include "catalog/programme.h"
+#include "text/tr.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace PlayerTexts
+{
+
+QString clock(double seconds)
+{
+    const qint64 s = std::isfinite(seconds) && seconds > 0 ? qint64(seconds) : 0;
+    if (s < 3600)
+        return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600)
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString hour(const QDateTime &date)
+{
+    const QDateTime local = date.toLocalTime();
+    if (!Tr::english())
+        return QLocale(QLocale::French, QLocale::France).toString(local, QStringLiteral("HH:mm"));
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(local, Tr::clock24() ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP"));
+}
+
+QString spinnerText(VideoEngine::Status status, bool live, const QString &title)
+{
+    if (status != VideoEngine::Status::Opening)
+        return {};
+    if (live)
+        return T(QStringLiteral("Ouverture de "), QStringLiteral("Opening ")) + title + QStringLiteral("…");
+    return T(QStringLiteral("Chargement…"), QStringLiteral("Loading…"));
+}
+
+QString errorMessage(VideoEngine::Status status, bool live)
+{
+    if (live && status == VideoEngine::Status::Ended)
+        return T(QStringLiteral("Le direct s'est interrompu."), QStringLiteral("The live stream stopped."));
+    if (live)
+        return T(QStringLiteral("Cette chaîne ne répond pas pour le moment."),
+            QStringLiteral("This channel isn't responding right now."));
+    return T(QStringLiteral("Lecture impossible : le serveur ne renvoie pas cette vidéo."),
+        QStringLiteral("Can't play: the server doesn't send this video."));
+}
+
+QString episodeLine(const Episode &episode)
+{
+    return Episode::refName(episode.season, episode.number, episode.title);
+}
+
+QString countdownText(int seconds)
+{
+    return T(QStringLiteral("Lecture dans "), QStringLiteral("Playing in ")) + QString::number(seconds)
+        + QStringLiteral(" s");
+}
+
+QString jumpText(double offset)
+{
+    const qint64 whole = std::isfinite(offset) ? qint64(std::abs(offset)) : 0;
+    return (offset > 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + QString::number(whole)
+        + QStringLiteral(" s");
+}
+
+QString playPauseLabel(VideoEngine::Status status)
+{
+    if (status == VideoEngine::Status::Paused)
+        return T(QStringLiteral("Lecture"), QStringLiteral("Play"));
+    return QStringLiteral("Pause");
+}
+
+QString remaining(double position, double duration)
+{
+    if (!(duration > 0))
+        return {};
+    const double left = std::isfinite(position) ? duration - position : duration;
+    return QStringLiteral("\u2212") + clock(std::max(left, 0.0));
+}
+
+double progress(const Programme &programme, const QDateTime &now)
+{
+    const qint64 length = programme.start.msecsTo(programme.stop);
+    if (length <= 0)
+        return 0;
+    return std::clamp(double(programme.start.msecsTo(now)) / double(length), 0.0, 1.0);
+}
+
+QString nextLine(const Programme &next)
+{
+    return T(QStringLiteral("Ensuite"), QStringLiteral("Next")) + QStringLiteral("  ") + hour(next.start)
+        + QStringLiteral("  ") + next.title;
+}
+
+QString aspectTitle(VideoEngine::AspectMode mode)
+{
+    switch (mode) {
+    case VideoEngine::AspectMode::Fit:
+        return T(QStringLiteral("Adapté"), QStringLiteral("Fit"));
+    case VideoEngine::AspectMode::Fill:
+        return T(QStringLiteral("Remplir l'écran"), QStringLiteral("Fill screen"));
+    case VideoEngine::AspectMode::Stretch:
+        return T(QStringLiteral("Étiré"), QStringLiteral("Stretched"));
+    }
+    return {};
+}
+
+namespace
+{
+
+QList<MenuEntry> trackEntries(const QList<MediaTrack> &tracks, int current)
+{
+    QList<MenuEntry> entries;
+    for (const MediaTrack &track : tracks)
+        entries.append({ .title = track.name, .checked = track.id == current, .value = track.id });
+    return entries;
+}
+
+} // namespace
+
+QList<MenuSection> menu(const QList<MediaTrack> &audio, int currentAudio, const QList<MediaTrack> &subtitles,
+    int currentSubtitle, VideoEngine::AspectMode aspect)
+{
+    QList<MenuSection> sections;
+    if (!audio.isEmpty())
+        sections.append({ MenuSection::Kind::Audio, QStringLiteral("Audio"), trackEntries(audio, currentAudio) });
+    if (!subtitles.isEmpty())
+        sections.append({ MenuSection::Kind::Subtitles, T(QStringLiteral("Sous-titres"), QStringLiteral("Subtitles")),
+            trackEntries(subtitles, currentSubtitle) });
+    MenuSection picture { MenuSection::Kind::Picture, T(QStringLiteral("Image"), QStringLiteral("Picture")), {} };
+    for (const VideoEngine::AspectMode mode : VideoEngine::allAspectModes)
+        picture.entries.append({ .title = aspectTitle(mode), .checked = mode == aspect, .value = int(mode) });
+    sections.append(picture);
+    return sections;
+}
+
+} // namespace PlayerTexts

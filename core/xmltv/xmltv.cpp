@@ -41,11 +41,17 @@ template <typename Next> XMLTV::Guide collect(const QSet<QString> &wanted, const
         reader.feed({}, true);
         return collector.takeResult();
     }
-    GzipInflater inflater([&filter](QByteArrayView out) { return filter.push(out); });
+    // A gzip guide that does not inflate to its end is no guide at all, whatever came before the
+    // damage and however the bytes arrived: once the parser has stopped (an XML error), the rest is
+    // still inflated to learn whether the stream ends properly. An XML error inside a good stream
+    // keeps what came before it.
+    bool parsing = true;
+    GzipInflater inflater([&filter, &parsing](QByteArrayView out) {
+        parsing = parsing && filter.push(out);
+        return true;
+    });
     for (QByteArrayView piece = next(); !piece.isEmpty() && inflater.push(piece); piece = next()) { }
-    // A guide that does not inflate to its end counts as no guide at all; an XML error inside a
-    // good stream keeps what came before it.
-    if (!reader.failed() && !inflater.finished())
+    if (!inflater.finished())
         return {};
     filter.finish();
     reader.feed({}, true);
@@ -146,9 +152,25 @@ Guide parse(const QByteArray &data, const QSet<QString> &wanted, const QDateTime
 Guide parse(QIODevice &device, const QSet<QString> &wanted, const QDateTime &now)
 {
     QByteArray buffer(readChunk, Qt::Uninitialized);
-    return collect(wanted, now, Gzip::isGzip(device.peek(3)), [&]() {
+    const auto read = [&]() {
         const qint64 n = device.read(buffer.data(), buffer.size());
         return QByteArrayView(buffer.constData(), n > 0 ? qsizetype(n) : 0);
+    };
+    // A slow device may give fewer bytes than the magic: read until it is known.
+    QByteArray head;
+    while (head.size() < 3) {
+        const QByteArrayView piece = read();
+        if (piece.isEmpty())
+            break;
+        head.append(piece);
+    }
+    bool headGiven = false;
+    return collect(wanted, now, Gzip::isGzip(head), [&]() {
+        if (!headGiven) {
+            headGiven = true;
+            return QByteArrayView(head);
+        }
+        return read();
     });
 }
 

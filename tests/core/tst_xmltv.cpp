@@ -94,6 +94,51 @@ QByteArray gzip(const QByteArray &data, quint8 flags = 0, bool goodCrc = true)
     return out;
 }
 
+// A gzip member whose DEFLATE body holds `good` in full and then breaks (an invalid block type),
+// so that `good` can be inflated before the stream fails.
+QByteArray gzipBrokenAfter(const QByteArray &good)
+{
+    z_stream zs {};
+    deflateInit2(&zs, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray body(int(deflateBound(&zs, uLong(good.size()))) + 16, Qt::Uninitialized);
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(good.constData()));
+    zs.avail_in = uInt(good.size());
+    zs.next_out = reinterpret_cast<Bytef *>(body.data());
+    zs.avail_out = uInt(body.size());
+    deflate(&zs, Z_SYNC_FLUSH); // byte-aligned: the next byte starts a block header
+    body.resize(qsizetype(zs.total_out));
+    deflateEnd(&zs);
+    return QByteArray("\x1F\x8B\x08\0\0\0\0\0\0\0", 10) + body + QByteArray(16, '\xFF');
+}
+
+// Gives at most `step` bytes per read, as a slow network or pipe would.
+class TrickleDevice : public QIODevice
+{
+public:
+    TrickleDevice(const QByteArray &data, qint64 step)
+        : m_data(data)
+        , m_step(step)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *out, qint64 max) override
+    {
+        const qint64 n = std::min({ max, m_step, qint64(m_data.size()) - m_at });
+        std::memcpy(out, m_data.constData() + m_at, size_t(n));
+        m_at += n;
+        return n > 0 ? n : -1;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_step;
+    qint64 m_at = 0;
+};
+
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
@@ -467,6 +512,39 @@ private Q_SLOTS:
         for (const Programme &p : XMLTV::parse(data, { u"a"_s }, now).value(u"a"_s))
             got << p.title;
         QCOMPARE(got, titles);
+    }
+
+    // However the bytes arrive, they give the same guide: a gzip stream that breaks is no guide, even
+    // where an XML error came first.
+    void sameBytesSameGuide_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("titles");
+        const QByteArray doc
+            = guide({ u"a 20240315100000 20240315110000 One"_s, u"a 20240315110000 20240315120000 Two"_s });
+        const QByteArray xmlError
+            = QByteArray(doc).replace("<programme channel=\"a\" start=\"20240315110000\"", "<programme <<");
+        QTest::addRow("XML error, then the gzip stream breaks") << gzipBrokenAfter(xmlError) << QStringList {};
+        QTest::addRow("good document, then the gzip stream breaks") << gzipBrokenAfter(doc) << QStringList {};
+        QTest::addRow("XML error in a good gzip stream") << gzip(xmlError) << QStringList { u"One"_s };
+        QTest::addRow("XML error, plain") << xmlError << QStringList { u"One"_s };
+    }
+
+    void sameBytesSameGuide()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, titles);
+        const auto titlesOf = [](const XMLTV::Guide &guide) {
+            QStringList got;
+            for (const Programme &p : guide.value(u"a"_s))
+                got << p.title;
+            return got;
+        };
+        QCOMPARE(titlesOf(XMLTV::parse(data, { u"a"_s }, now)), titles);
+        for (const qint64 step : { 1, 3, 4, 5, 64 }) {
+            TrickleDevice device(data, step);
+            QCOMPARE(titlesOf(XMLTV::parse(device, { u"a"_s }, now)), titles);
+        }
     }
 
     void filterChangesNothing_data()

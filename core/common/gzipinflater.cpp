@@ -84,12 +84,14 @@ bool GzipInflater::inflateBody(QByteArrayView input)
         m_zs->avail_out = uInt(m_out.size());
         const int rc = inflate(m_zs, Z_NO_FLUSH);
         const qsizetype produced = m_out.size() - qsizetype(m_zs->avail_out);
-        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
-            m_state = State::Failed;
-            break;
-        }
+        // What came out before damage is passed on too, so that the sink sees the same bytes
+        // however the input was cut into pieces.
         if (produced > 0 && !m_sink(QByteArrayView(m_out.constData(), produced))) {
             m_state = State::Stopped;
+            break;
+        }
+        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+            m_state = State::Failed;
             break;
         }
         if (rc == Z_STREAM_END)

@@ -3,6 +3,7 @@
 #include "common/gzipinflater.h"
 #include "text/tr.h"
 
+#include <QFileDevice>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -17,13 +18,19 @@ struct LaterDeleter {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-// Collects one reply's body while watching the idle and whole-transfer time-outs and the size
-// bound; either limit aborts the reply and leaves its flag set.
+// What Qt may hold of a reply beyond what was read: the HTTP thread stops reading the socket until
+// the reply has been read down below this, so memory follows the body kept, not the network's pace.
+constexpr qint64 readBufferSize = 4 * 1024 * 1024;
+
+// Collects one reply's body, in memory or into a file, while watching the idle and whole-transfer
+// time-outs and the size bound; a limit or a failed write aborts the reply and leaves its flag set.
 class Transfer : public QObject
 {
 public:
-    Transfer(QNetworkReply *reply, double idleSecs, qint64 maxBody)
+    // Without a file the body is kept in memory.
+    Transfer(QNetworkReply *reply, double idleSecs, qint64 maxBody, QIODevice *file = nullptr)
         : m_reply(reply)
+        , m_file(file)
         , m_maxBody(maxBody)
     {
         m_idle.setSingleShot(true);
@@ -32,11 +39,13 @@ public:
         m_total.setInterval(HTTPClient::resourceTimeoutSecs * 1000);
         connect(&m_idle, &QTimer::timeout, this, &Transfer::expire);
         connect(&m_total, &QTimer::timeout, this, &Transfer::expire);
+        // The clocks start when the request leaves, not while it waits for one of the host's
+        // connections behind other requests.
+        connect(reply, &QNetworkReply::socketStartedConnecting, this, &Transfer::active);
+        connect(reply, &QNetworkReply::requestSent, this, &Transfer::active);
         connect(reply, &QNetworkReply::metaDataChanged, this, &Transfer::checkLength);
         connect(reply, &QNetworkReply::readyRead, this, &Transfer::collect);
-        connect(reply, &QNetworkReply::downloadProgress, this, [this] { m_idle.start(); });
-        m_idle.start();
-        m_total.start();
+        connect(reply, &QNetworkReply::downloadProgress, this, &Transfer::active);
     }
 
     // Whatever arrived after the last readyRead.
@@ -46,13 +55,23 @@ public:
         return std::move(m_body);
     }
 
+    [[nodiscard]] qint64 kept() const { return m_kept; }
+
     // A gzip body that did not inflate to its end: damaged, or cut short where the length could not tell.
     [[nodiscard]] bool undecodable() const { return m_inflater && m_inflaterFed && !m_inflater->finished(); }
 
     bool timedOut = false;
     bool tooLarge = false;
+    bool writeFailed = false;
 
 private:
+    void active()
+    {
+        if (!m_total.isActive() && !timedOut)
+            m_total.start();
+        m_idle.start();
+    }
+
     void expire()
     {
         timedOut = true;
@@ -69,7 +88,7 @@ private:
 
     void checkLength()
     {
-        m_idle.start();
+        active();
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > m_maxBody)
             refuse();
@@ -77,21 +96,21 @@ private:
 
     void collect()
     {
-        if (tooLarge || timedOut)
+        if (stopped())
             return;
-        m_idle.start();
+        active();
         if (m_reply->bytesAvailable() > 0 && !m_encodingKnown)
             watchEncoding();
-        if (m_inflater) {
-            const QByteArray raw = m_reply->readAll();
-            m_inflaterFed = m_inflaterFed || !raw.isEmpty();
-            m_inflater->push(raw);
+        const QByteArray raw = m_reply->readAll();
+        if (!m_inflater) {
+            keep(raw);
             return;
         }
-        if (m_body.size() + m_reply->bytesAvailable() > m_maxBody)
-            return refuse();
-        m_body += m_reply->readAll();
+        m_inflaterFed = m_inflaterFed || !raw.isEmpty();
+        m_inflater->push(raw);
     }
+
+    [[nodiscard]] bool stopped() const { return tooLarge || timedOut || writeFailed; }
 
     // Qt's own decoding drops the length and so takes a cut connection for the end of the body;
     // gzip is inflated here instead, and must reach the end of its stream.
@@ -101,25 +120,41 @@ private:
         const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
         if (encoding != "gzip" && encoding != "x-gzip")
             return;
-        m_inflater = std::make_unique<GzipInflater>([this](QByteArrayView piece) {
-            if (m_body.size() + piece.size() > m_maxBody) {
-                refuse();
+        m_inflater = std::make_unique<GzipInflater>([this](QByteArrayView piece) { return keep(piece); });
+    }
+
+    bool keep(QByteArrayView piece)
+    {
+        if (piece.isEmpty())
+            return !stopped();
+        if (m_kept + piece.size() > m_maxBody) {
+            refuse();
+            return false;
+        }
+        if (m_file) {
+            if (m_file->write(piece.data(), piece.size()) != piece.size()) {
+                writeFailed = true;
+                abortLater();
                 return false;
             }
+        } else {
             m_body.append(piece);
-            return true;
-        });
+        }
+        m_kept += piece.size();
+        return true;
     }
 
     void refuse()
     {
         tooLarge = true;
-        m_body.clear();
+        m_body = QByteArray();
         abortLater();
     }
 
     QNetworkReply *m_reply;
+    QIODevice *m_file;
     qint64 m_maxBody;
+    qint64 m_kept = 0;
     QByteArray m_body;
     bool m_encodingKnown = false;
     bool m_inflaterFed = false;
@@ -137,6 +172,11 @@ QString secureConnectionText()
 QString tooLargeText()
 {
     return T(u"réponse trop volumineuse"_s, u"reply too large"_s);
+}
+
+QString writeFailedText()
+{
+    return T(u"impossible d'enregistrer la réponse"_s, u"couldn't save the reply"_s);
 }
 
 } // namespace
@@ -175,11 +215,8 @@ QCoro::Task<Result<QByteArray>> HTTPClient::data(const QString &address, double 
     return data(QUrl(address, QUrl::TolerantMode), timeoutSecs);
 }
 
-QCoro::Task<Result<QByteArray>> HTTPClient::data(QUrl url, double timeoutSecs)
+QNetworkReply *HTTPClient::get(const QUrl &url)
 {
-    if (!isFetchable(url))
-        co_return NuvoError::badAddress();
-
     QNetworkRequest request(url);
     request.setRawHeader("User-Agent", userAgent());
     // Named here so that Qt leaves the body coded and keeps checking its length (see Transfer).
@@ -188,25 +225,64 @@ QCoro::Task<Result<QByteArray>> HTTPClient::data(QUrl url, double timeoutSecs)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     // Qt's ratio check would refuse a well-compressed guide file; the size bound guards instead.
     request.setDecompressedSafetyCheckThreshold(-1);
+    QNetworkReply *reply = m_manager->get(request);
+    reply->setReadBufferSize(readBufferSize);
+    return reply;
+}
 
-    const std::unique_ptr<QNetworkReply, LaterDeleter> reply(m_manager->get(request));
+namespace
+{
+
+// The failure of a finished transfer, in the order that explains it best; none for a good body.
+std::optional<NuvoError> failureOf(const Transfer &transfer, QNetworkReply &reply)
+{
+    if (transfer.timedOut)
+        return NuvoError::timeout();
+    if (transfer.tooLarge)
+        return NuvoError::network(tooLargeText());
+    if (transfer.writeFailed)
+        return NuvoError::network(writeFailedText());
+    // A 404 also sets an error code; the status is the better answer.
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
+        return NuvoError::http(status.toInt());
+    if (reply.error() != QNetworkReply::NoError)
+        return HTTPClient::map(reply.error());
+    if (transfer.undecodable())
+        return HTTPClient::map(QNetworkReply::UnknownContentError);
+    return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<Result<QByteArray>> HTTPClient::data(QUrl url, double timeoutSecs)
+{
+    if (!isFetchable(url))
+        co_return NuvoError::badAddress();
+    const std::unique_ptr<QNetworkReply, LaterDeleter> reply(get(url));
     Transfer transfer(reply.get(), timeoutSecs, m_maxBody);
     co_await reply.get();
-
     QByteArray body = transfer.takeBody();
-    if (transfer.timedOut)
-        co_return NuvoError::timeout();
-    if (transfer.tooLarge)
-        co_return NuvoError::network(tooLargeText());
-    // A 404 also sets an error code; the status is the better answer.
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
-        co_return NuvoError::http(status.toInt());
-    if (reply->error() != QNetworkReply::NoError)
-        co_return map(reply->error());
-    if (transfer.undecodable())
-        co_return map(QNetworkReply::UnknownContentError);
+    if (const std::optional<NuvoError> failure = failureOf(transfer, *reply))
+        co_return *failure;
     co_return body;
+}
+
+QCoro::Task<Result<qint64>> HTTPClient::download(QUrl url, double timeoutSecs, QIODevice *file, qint64 maxBytes)
+{
+    if (!isFetchable(url))
+        co_return NuvoError::badAddress();
+    const std::unique_ptr<QNetworkReply, LaterDeleter> reply(get(url));
+    Transfer transfer(reply.get(), timeoutSecs, maxBytes, file);
+    co_await reply.get();
+    (void)transfer.takeBody();
+    // A buffered file reports a full disk only when it writes its buffer out.
+    auto *device = qobject_cast<QFileDevice *>(file);
+    if (device && !device->flush())
+        transfer.writeFailed = true;
+    if (const std::optional<NuvoError> failure = failureOf(transfer, *reply))
+        co_return *failure;
+    co_return transfer.kept();
 }
 
 NuvoError HTTPClient::map(QNetworkReply::NetworkError error)

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QtTest>
 #include <qcoro/qcorotask.h>
 
@@ -110,6 +111,78 @@ private Q_SLOTS:
             QVERIFY(result.ok());
             QCOMPARE(result.value(), reply.body);
         }
+    }
+
+    // With more requests than connections to one host, the later ones wait for a free connection;
+    // that wait is not idle time of theirs. The one that stalls after it was sent still times out.
+    void idleTimeStartsWhenSent()
+    {
+        TestHttpServer server;
+        server.route(u"/slow"_s, { .body = "s", .delayMs = 1500 });
+        server.route(u"/stall"_s, { .body = "never", .delayMs = 600000 });
+        HTTPClient client;
+        std::vector<QCoro::Task<Result<QByteArray>>> tasks;
+        for (int i = 0; i < 7; ++i)
+            tasks.push_back(client.data(server.url(u"/slow?n=%1"_s.arg(i)), 2.5));
+        tasks.push_back(client.data(server.url(u"/stall"_s), 2.5));
+        QStringList outcomes;
+        for (auto &task : tasks)
+            outcomes << outcome(TestSupport::wait(std::move(task)));
+        QCOMPARE(outcomes, QStringList(7, u"ok"_s) << u"timeout"_s);
+    }
+
+    void download_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray body = QByteArray("<tv>").repeated(50000);
+        QTest::addRow("plain") << Reply { .body = body } << qint64(body.size()) << u"ok"_s << body;
+        QTest::addRow("gzip-encoded, stored inflated")
+            << Reply { .body = body, .gzipEncoded = true, .pieces = 3 } << qint64(body.size()) << u"ok"_s << body;
+        QTest::addRow("gzip file sent as is") << Reply { .body = TestHttpServer::gzip(body) } << qint64(body.size())
+                                              << u"ok"_s << TestHttpServer::gzip(body);
+        QTest::addRow("beyond the bound") << Reply { .body = body, .chunked = true } << qint64(body.size() - 1)
+                                          << u"network(\"réponse trop volumineuse\")"_s << QByteArray();
+        QTest::addRow("inflates beyond the bound")
+            << Reply { .body = body, .gzipEncoded = true } << qint64(body.size() - 1)
+            << u"network(\"réponse trop volumineuse\")"_s << QByteArray();
+        QTest::addRow("not found") << Reply { .status = 404, .body = "<html>" } << qint64(body.size()) << u"http(404)"_s
+                                   << QByteArray();
+        QTest::addRow("cut short") << Reply { .body = body, .cutAfter = 5000 } << qint64(body.size()) << u"offline"_s
+                                   << QByteArray();
+    }
+
+    void download()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(qint64, bound);
+        QFETCH(QString, expected);
+        QFETCH(QByteArray, written);
+        TestHttpServer server;
+        server.route(u"/guide"_s, reply);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        const Result<qint64> result
+            = TestSupport::wait(HTTPClient::shared().download(server.url(u"/guide"_s), 5, &file, bound));
+        QCOMPARE(outcome(result), expected);
+        if (result) {
+            QCOMPARE(result.value(), written.size());
+            file.seek(0);
+            QCOMPARE(file.readAll(), written);
+        }
+    }
+
+    void downloadIntoAFileThatRefusesWrites()
+    {
+        TestHttpServer server;
+        server.route(u"/guide"_s, { .body = QByteArray(300000, 'g') });
+        QFile full(u"/dev/full"_s);
+        QVERIFY(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const Result<qint64> result
+            = TestSupport::wait(HTTPClient::shared().download(server.url(u"/guide"_s), 5, &full, qint64(1) << 32));
+        QCOMPARE(outcome(result), u"network(\"impossible d'enregistrer la réponse\")"_s);
     }
 
     void redirects_data()

@@ -253,6 +253,47 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(namesOf(controller.results().channels), QStringList { u"Abc TV"_s }, waitMs);
     }
 
+    // What the cards show: a channel's category and number, a movie's year, rating, badges and
+    // resume fraction, a series' year and rating.
+    void cards()
+    {
+        SearchServer server;
+        server.setLive({ { u"Film TV"_s } });
+        server.setMovies({ { u"Film A (2019)"_s }, { u"Film B"_s }, { u"Film C"_s }, { u"Film D"_s } });
+        server.setSeries({ { u"Film Series (2021)"_s } });
+        AppModel model;
+        connectTo(model, server);
+        SearchController controller(&model);
+        controller.setQuery(u"film"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.movieCards().size(), 4, waitMs);
+
+        const QVariantMap channel = controller.channelCards().first().toMap();
+        QCOMPARE(channel.value(u"title"_s), u"Film TV"_s);
+        QCOMPARE(channel.value(u"subtitle"_s), u"Général"_s);
+        QCOMPARE(channel.value(u"number"_s), 1);
+        QCOMPARE(channel.value(u"item"_s).value<LiveChannel>(), controller.results().channels.first());
+        const QVariantMap series = controller.seriesCards().first().toMap();
+        QCOMPARE(series.value(u"title"_s), u"Film Series"_s);
+        QCOMPARE(series.value(u"subtitle"_s), u"2021"_s);
+        QVERIFY(!series.contains(u"progress"_s));
+
+        const QList<Movie> &movies = controller.results().movies;
+        LibraryStore &library = *model.library();
+        library.savePosition(movies[0].ref(std::nullopt), 30, 100);
+        library.savePosition(movies[1].ref(std::nullopt), 30, 0);
+        library.savePosition(movies[2].ref(std::nullopt), 10, 100);
+        library.savePosition(movies[3].ref(std::nullopt), 99, 100);
+        const QVariantList cards = controller.movieCards();
+        QCOMPARE(cards[0].toMap().value(u"subtitle"_s), u"2019"_s);
+        QCOMPARE(cards[0].toMap().value(u"progress"_s), 0.3);
+        QCOMPARE(cards[1].toMap().value(u"progress"_s), 0.0);
+        QVERIFY(!cards[1].toMap().value(u"subtitle"_s).isValid());
+        // Too short to resume, and watched to the end: no progress, and no watched mark here.
+        QVERIFY(!cards[2].toMap().value(u"progress"_s).isValid());
+        QVERIFY(!cards[3].toMap().value(u"progress"_s).isValid());
+        QVERIFY(!cards[3].toMap().contains(u"watched"_s));
+    }
+
     // A channel plays with the result channels as the player's list.
     void playChannel()
     {

@@ -3,9 +3,11 @@
 #include "appmodel.h"
 #include "repository/repository.h"
 #include "text/texttools.h"
+#include "text/tr.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <qcoro/qcorofuture.h>
 
 namespace
@@ -53,6 +55,25 @@ struct Catalogs {
     std::shared_ptr<const SeriesIndex> series;
 };
 
+QVariant optional(const auto &value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+QVariant yearText(const std::optional<int> &year)
+{
+    return year ? QVariant(QString::number(*year)) : QVariant();
+}
+
+// The resume fraction: none without a saved position, 0 when the length is unknown.
+QVariant resumeFraction(const LibraryData &library, const QString &id)
+{
+    const std::optional<PlaybackPosition> saved = library.resume(id);
+    if (!saved)
+        return {};
+    return saved->duration > 0 ? std::clamp(saved->position / saved->duration, 0.0, 1.0) : 0.0;
+}
+
 struct Matched {
     std::shared_ptr<const ChannelIndex> channels;
     SearchResults results;
@@ -75,9 +96,35 @@ SearchController::SearchController(AppModel *app, QObject *parent)
     connect(m_app, &AppModel::liveChanged, this, &SearchController::forgetChannels);
     connect(m_app, &AppModel::sourceChanged, this, &SearchController::forgetChannels);
     connect(m_app->settings(), &SettingsStore::hideAdultChanged, this, &SearchController::forgetChannels);
+    connect(m_app, &AppModel::libraryChanged, this, &SearchController::updateCards);
+    connect(m_app, &AppModel::liveChanged, this, &SearchController::updateCards);
 }
 
 SearchController::~SearchController() = default;
+
+QVariantMap SearchController::texts()
+{
+    return {
+        { QStringLiteral("title"), T(QStringLiteral("Recherche"), QStringLiteral("Search")) },
+        { QStringLiteral("placeholder"),
+            T(QStringLiteral("Chaînes, films, séries"), QStringLiteral("Channels, movies, series")) },
+        { QStringLiteral("promptTitle"), T(QStringLiteral("Rechercher"), QStringLiteral("Search")) },
+        { QStringLiteral("promptMessage"),
+            T(QStringLiteral("Une chaîne, un film, une série… Les accents et les majuscules n'ont pas d'importance."),
+                QStringLiteral("A channel, a movie, a series… Accents and capital letters don't matter.")) },
+        { QStringLiteral("loading"),
+            T(QStringLiteral("Recherche dans tout le catalogue…"), QStringLiteral("Searching the whole catalog…")) },
+        { QStringLiteral("emptyTitle"), T(QStringLiteral("Aucun résultat"), QStringLiteral("No results")) },
+        { QStringLiteral("emptyMessage"),
+            T(QStringLiteral("Essaie avec un autre mot."), QStringLiteral("Try another word.")) },
+        { QStringLiteral("channels"), T(QStringLiteral("Chaînes"), QStringLiteral("Channels")) },
+        { QStringLiteral("movies"), T(QStringLiteral("Films"), QStringLiteral("Movies")) },
+        { QStringLiteral("series"), T(QStringLiteral("Séries"), QStringLiteral("Series")) },
+        { QStringLiteral("loadingLine"),
+            T(QStringLiteral("Recherche dans les films et les séries…"),
+                QStringLiteral("Searching movies and series…")) },
+    };
+}
 
 void SearchController::setQuery(const QString &query)
 {
@@ -171,7 +218,46 @@ void SearchController::setResults(SearchResults results)
 {
     m_results = std::move(results);
     Q_EMIT resultsChanged();
+    updateCards();
     updateDisplay();
+}
+
+void SearchController::updateCards()
+{
+    m_channelCards.clear();
+    for (const LiveChannel &channel : std::as_const(m_results.channels)) {
+        m_channelCards.append(QVariantMap {
+            { QStringLiteral("item"), QVariant::fromValue(channel) },
+            { QStringLiteral("title"), channel.name },
+            { QStringLiteral("image"), optional(channel.logo) },
+            { QStringLiteral("subtitle"), optional(m_app->categoryName(channel.categoryId)) },
+            { QStringLiteral("number"), channel.num },
+        });
+    }
+    const LibraryData &library = m_app->library()->data();
+    m_movieCards.clear();
+    for (const Movie &movie : std::as_const(m_results.movies)) {
+        m_movieCards.append(QVariantMap {
+            { QStringLiteral("item"), QVariant::fromValue(movie) },
+            { QStringLiteral("title"), movie.name },
+            { QStringLiteral("image"), optional(movie.poster) },
+            { QStringLiteral("subtitle"), yearText(movie.year) },
+            { QStringLiteral("rating"), optional(movie.rating) },
+            { QStringLiteral("badges"), movie.badges },
+            { QStringLiteral("progress"), resumeFraction(library, movie.id) },
+        });
+    }
+    m_seriesCards.clear();
+    for (const Series &series : std::as_const(m_results.series)) {
+        m_seriesCards.append(QVariantMap {
+            { QStringLiteral("item"), QVariant::fromValue(series) },
+            { QStringLiteral("title"), series.name },
+            { QStringLiteral("image"), optional(series.cover) },
+            { QStringLiteral("subtitle"), yearText(series.year) },
+            { QStringLiteral("rating"), optional(series.rating) },
+        });
+    }
+    Q_EMIT cardsChanged();
 }
 
 void SearchController::setLoadingCatalogs(bool loading)

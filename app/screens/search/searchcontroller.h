@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 #include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -25,6 +27,14 @@ class SearchController : public QObject
     Q_PROPERTY(Display display READ display NOTIFY displayChanged)
     Q_PROPERTY(bool loadingCatalogs READ loadingCatalogs NOTIFY loadingCatalogsChanged)
     Q_PROPERTY(bool catalogsLoaded READ catalogsLoaded NOTIFY catalogsLoadedChanged)
+    // One map per result card: item (the catalogue value, handed back or pushed to its detail
+    // screen), title, image, subtitle; channels add number, movies rating, badges and progress
+    // (absent without a resume position), series rating.
+    Q_PROPERTY(QVariantList channelCards READ channelCards NOTIFY cardsChanged)
+    Q_PROPERTY(QVariantList movieCards READ movieCards NOTIFY cardsChanged)
+    Q_PROPERTY(QVariantList seriesCards READ seriesCards NOTIFY cardsChanged)
+    // The screen's texts in the language of the moment (the screen is rebuilt when it changes).
+    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
 public:
     // What the screen shows, in the order it is decided.
@@ -44,6 +54,10 @@ public:
     [[nodiscard]] bool loadingCatalogs() const { return m_loadingCatalogs; }
     [[nodiscard]] bool catalogsLoaded() const { return m_catalogsLoaded; }
     [[nodiscard]] const SearchResults &results() const { return m_results; }
+    [[nodiscard]] static QVariantMap texts();
+    [[nodiscard]] QVariantList channelCards() const { return m_channelCards; }
+    [[nodiscard]] QVariantList movieCards() const { return m_movieCards; }
+    [[nodiscard]] QVariantList seriesCards() const { return m_seriesCards; }
 
     // Plays the channel of that result row, the result channels being the player's list.
     Q_INVOKABLE void playChannel(int row);
@@ -54,6 +68,7 @@ Q_SIGNALS:
     void loadingCatalogsChanged();
     void catalogsLoadedChanged();
     void resultsChanged();
+    void cardsChanged();
     // A search got past its checks and starts matching this text.
     void searchStarted(const QString &text);
 
@@ -65,11 +80,15 @@ private:
     void setLoadingCatalogs(bool loading);
     void forgetChannels();
     void updateDisplay();
+    void updateCards();
 
     AppModel *m_app = nullptr;
     QString m_query;
     Display m_display = Display::Prompt;
     SearchResults m_results;
+    QVariantList m_channelCards;
+    QVariantList m_movieCards;
+    QVariantList m_seriesCards;
     bool m_loadingCatalogs = false;
     bool m_catalogsLoaded = false;
     QTimer m_debounce;

@@ -1,0 +1,125 @@
+#include "qmlrender.h"
+
+#include "fonts.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+
+// True while any picture under `item` is still loading (Image and everything with its status).
+bool loading(QQuickItem *item)
+{
+    const QVariant status = item->property("status");
+    const QVariant source = item->property("source");
+    if (status.isValid() && source.isValid() && status.toInt() == 2) // Image.Loading
+        return true;
+    const QVariant pending = item->property("pendingLoad");
+    if (pending.isValid() && pending.toBool())
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(), loading);
+}
+
+QImage renderComponent(QQmlEngine &engine, QQmlComponent &component, const QmlRender::Options &options, QString *error)
+{
+    for (int i = 0; component.isLoading() && i < 250; ++i)
+        QTest::qWait(20);
+    std::unique_ptr<QObject> object(component.create());
+    if (!object) {
+        if (error)
+            *error = component.errorString();
+        return {};
+    }
+    std::unique_ptr<QQuickWindow> ownWindow;
+    auto *window = qobject_cast<QQuickWindow *>(object.get());
+    if (!window) {
+        auto *item = qobject_cast<QQuickItem *>(object.get());
+        if (!item) {
+            if (error)
+                *error = QStringLiteral("the root object is neither an Item nor a Window");
+            return {};
+        }
+        ownWindow = std::make_unique<QQuickWindow>();
+        window = ownWindow.get();
+        window->setColor(Qt::black);
+        item->setParentItem(window->contentItem());
+        item->setSize(options.size);
+    }
+    window->resize(options.size);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) {
+        if (error)
+            *error = QStringLiteral("the window was never shown");
+        return {};
+    }
+    // Keyboard focus shows only in the active window.
+    window->requestActivate();
+    QTest::qWaitForWindowActive(window, 2000);
+    QElapsedTimer timer;
+    timer.start();
+    while (loading(window->contentItem()) && timer.elapsed() < options.loadTimeoutMs)
+        QTest::qWait(20);
+    QTest::qWait(options.settleMs);
+    QImage image = window->grabWindow();
+    Q_UNUSED(engine);
+    return image;
+}
+
+void prepare(QQmlEngine &engine, const QmlRender::Options &options)
+{
+    Fonts::registerAll();
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    for (const QString &path : options.importPaths)
+        engine.addImportPath(path);
+}
+
+} // namespace
+
+QString QmlRender::standardImports()
+{
+    QString imports = QStringLiteral("import QtQuick\nimport QtQuick.Controls.Basic\nimport Nuvoro.UI\n");
+#ifdef NUVO_RENDER_HAS_MODEL
+    imports += QStringLiteral("import Nuvoro.Model\n");
+#endif
+#ifdef NUVO_RENDER_HAS_PLAYER
+    imports += QStringLiteral("import Nuvoro.Player\n");
+#endif
+#ifdef NUVO_RENDER_HAS_SCREENS
+    imports += QStringLiteral("import Nuvoro.Screens\n");
+#endif
+    return imports;
+}
+
+QByteArray QmlRender::componentPage(const QString &type, const QString &properties)
+{
+    return (standardImports() + QStringLiteral("Item {\n    AppBackground { anchors.fill: parent }\n    ") + type
+        + QStringLiteral(" {\n        anchors.centerIn: parent\n        ") + properties
+        + QStringLiteral("\n    }\n}\n"))
+        .toUtf8();
+}
+
+QImage QmlRender::renderUrl(const QUrl &url, const Options &options, QString *error)
+{
+    QQmlEngine engine;
+    prepare(engine, options);
+    QQmlComponent component(&engine, url);
+    return renderComponent(engine, component, options, error);
+}
+
+QImage QmlRender::renderSource(const QByteArray &source, const Options &options, QString *error)
+{
+    QQmlEngine engine;
+    prepare(engine, options);
+    QQmlComponent component(&engine);
+    component.setData(source, QUrl(QStringLiteral("qrc:/nuvoro/render/Page.qml")));
+    return renderComponent(engine, component, options, error);
+}

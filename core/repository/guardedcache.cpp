@@ -41,6 +41,17 @@ bool GuardedCache::write(const QString &name, const QByteArray &bytes, quint64 g
     return true;
 }
 
+std::unique_ptr<QTemporaryFile> GuardedCache::newFile(const QString &name) const
+{
+    return m_cache.newFile(name);
+}
+
+bool GuardedCache::replace(const QString &name, const QString &path, quint64 generation)
+{
+    QMutexLocker lock(&m_mutex);
+    return generation == m_generation && m_cache.replace(name, path);
+}
+
 void GuardedCache::clear()
 {
     QMutexLocker lock(&m_mutex);

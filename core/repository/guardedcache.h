@@ -24,6 +24,10 @@ public:
     [[nodiscard]] std::unique_ptr<QFile> open(const QString &name, double maxAgeSecs) const;
     // False when the cache was cleared since `generation`; nothing is written then.
     bool write(const QString &name, const QByteArray &bytes, quint64 generation);
+    [[nodiscard]] std::unique_ptr<QTemporaryFile> newFile(const QString &name) const;
+    // Moves a file of `newFile` in place of `name`; false (and nothing moved) when the cache was
+    // cleared since `generation` or the move failed.
+    bool replace(const QString &name, const QString &path, quint64 generation);
     void clear();
 
 private:

@@ -7,10 +7,13 @@
 #include "http/httpclient.h"
 #include "xmltv/xmltv.h"
 
+#include <QFile>
 #include <QPromise>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +24,8 @@ constexpr qint64 shortGuideMaxAgeSecs = 1200;
 constexpr int shortGuideLimit = 10;
 constexpr double guideFileMaxAge = 21600;
 constexpr double guideTimeoutSecs = 180;
+// Beyond any real guide; the disk's free space is the other bound.
+constexpr qint64 guideMaxBytes = qint64(8) * 1024 * 1024 * 1024;
 
 const QString guideFile = u"epg.xml"_s;
 
@@ -38,12 +43,30 @@ QFuture<std::optional<Guide>> readGuide(const Cache &cache, const QSet<QString> 
     });
 }
 
-QFuture<Guide> keepGuide(
-    const Cache &cache, const QByteArray &bytes, const QSet<QString> &wanted, const QDateTime &now, quint64 generation)
+// What became of a downloaded guide: the programmes read, and whether the file took the cached
+// one's place.
+struct Kept {
+    Guide guide;
+    bool stored = false;
+};
+
+// A download is stored only once it proved to be a guide: an error page or object answered with
+// status 200 must not replace a good cached guide, which is then read whatever its age.
+QFuture<Kept> keepGuide(const Cache &cache, const std::shared_ptr<QTemporaryFile> &downloaded,
+    const QSet<QString> &wanted, const QDateTime &now, quint64 generation)
 {
-    return QtConcurrent::run([cache, bytes, wanted, now, generation] {
-        cache->write(guideFile, bytes, generation);
-        return XMLTV::parse(bytes, wanted, now);
+    return QtConcurrent::run([cache, downloaded, wanted, now, generation]() -> Kept {
+        // Read through the open file: a clear of the cache may have removed its name already.
+        if (downloaded->seek(0)) {
+            XMLTV::Reading reading = XMLTV::read(*downloaded, wanted, now);
+            if (reading.heldGuideItems) {
+                const bool stored = cache->replace(guideFile, downloaded->fileName(), generation);
+                return Kept { std::move(reading.guide), stored };
+            }
+        }
+        if (const std::unique_ptr<QFile> old = cache->open(guideFile, std::numeric_limits<double>::infinity()))
+            return Kept { XMLTV::parse(*old, wanted, now) };
+        return {};
     });
 }
 
@@ -136,11 +159,20 @@ QCoro::Task<> Repository::fetchXMLTV()
         m_xmltv = std::move(*fresh);
         co_return;
     }
-    const Result<QByteArray> bytes = co_await m_http.data(url, guideTimeoutSecs);
-    if (!bytes) {
+    // Streamed into the cache folder, never whole in memory: guides run to gigabytes.
+    const std::shared_ptr<QTemporaryFile> file = m_cache->newFile(guideFile);
+    if (!file) {
         m_xmltv = Guide();
         co_return;
     }
-    QFuture<Guide> keeping = keepGuide(m_cache, bytes.value(), wanted, now(), generation);
-    m_xmltv = co_await keeping;
+    const Result<qint64> downloaded = co_await m_http.download(url, guideTimeoutSecs, file.get(), guideMaxBytes);
+    if (!downloaded) {
+        m_xmltv = Guide();
+        co_return;
+    }
+    QFuture<Kept> keeping = keepGuide(m_cache, file, wanted, now(), generation);
+    Kept kept = co_await keeping;
+    if (kept.stored)
+        file->setAutoRemove(false);
+    m_xmltv = std::move(kept.guide);
 }

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -89,10 +91,30 @@ std::optional<QByteArray> DiskCache::readAnyAge(const QString &name) const
 
 void DiskCache::write(const QString &name, const QByteArray &bytes) const
 {
+    makeFolders();
+    (void)writeAtomically(filePath(name), bytes, filePermissions);
+}
+
+void DiskCache::makeFolders() const
+{
     QDir().mkpath(QFileInfo(m_parent).path());
     makePrivateFolder(m_parent);
     makePrivateFolder(m_directory);
-    (void)writeAtomically(filePath(name), bytes, filePermissions);
+}
+
+std::unique_ptr<QTemporaryFile> DiskCache::newFile(const QString &name) const
+{
+    makeFolders();
+    auto file = std::make_unique<QTemporaryFile>(filePath(name) + u".XXXXXX"_s);
+    if (!file->open() || !file->setPermissions(filePermissions))
+        return nullptr;
+    return file;
+}
+
+bool DiskCache::replace(const QString &name, const QString &path) const
+{
+    // rename(2) replaces an existing file in one step, where QFile::rename refuses to.
+    return std::rename(QFile::encodeName(path).constData(), QFile::encodeName(filePath(name)).constData()) == 0;
 }
 
 void DiskCache::clear() const

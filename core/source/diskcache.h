@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTemporaryFile>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,11 @@ public:
     [[nodiscard]] std::unique_ptr<QFile> open(const QString &name, double maxAgeSecs) const;
     // Replaces the file atomically, so a reader never sees half of it.
     void write(const QString &name, const QByteArray &bytes) const;
+    // For replies too large for memory: an open, empty, user-only file in the folder, removed when
+    // dropped unless `replace` moved it in place; none when it cannot be made.
+    [[nodiscard]] std::unique_ptr<QTemporaryFile> newFile(const QString &name) const;
+    // Puts the file at `path` (one of `newFile`'s, written and flushed) in place of `name`, atomically.
+    bool replace(const QString &name, const QString &path) const;
     // Removes the folder and everything in it.
     void clear() const;
 
@@ -36,6 +42,8 @@ public:
     [[nodiscard]] static QString fileName(const QString &name);
 
 private:
+    void makeFolders() const;
+
     QString m_parent; // <caches>/Nuvoro
     QString m_directory;
 };

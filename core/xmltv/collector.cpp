@@ -35,7 +35,11 @@ void Collector::startElement(const char *name, const char **attributes)
 {
     if (std::strcmp(name, "programme") == 0) {
         m_element = Element::Other;
+        m_sawGuideItem = true;
         startProgramme(attributes);
+    } else if (std::strcmp(name, "channel") == 0) {
+        m_element = Element::Other;
+        m_sawGuideItem = true;
     } else if (std::strcmp(name, "title") == 0) {
         m_element = Element::Title;
         ++m_titleCount;

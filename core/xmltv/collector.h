@@ -37,6 +37,8 @@ public:
             && ((m_element == Element::Title && m_titleCount == 1) || (m_element == Element::Desc && m_descCount == 1));
     }
 
+    // Whether a channel or programme element came by (kept or not).
+    [[nodiscard]] bool sawGuideItem() const { return m_sawGuideItem; }
     // The kept programmes by channel, each list sorted by start (equal starts in document order).
     [[nodiscard]] Guide takeResult();
 
@@ -81,6 +83,7 @@ private:
     int m_descCount = 0;
     Element m_element = Element::None;
     qsizetype m_order = 0;
+    bool m_sawGuideItem = false;
 };
 
 } // namespace XMLTV

@@ -285,6 +285,7 @@ ProgrammeFilter::Step ProgrammeFilter::programmeStart(QByteArrayView b, qsizetyp
         return { end + 1 };
     emit(b.sliced(m_runStart, at - m_runStart));
     m_runStart = end + 1;
+    m_droppedAny = true;
     if (!selfClosing) {
         m_skipping = true;
         m_depth = 1;

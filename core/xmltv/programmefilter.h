@@ -25,6 +25,8 @@ public:
     bool push(QByteArrayView bytes);
     // Hands over what was held back at the end of the document.
     bool finish();
+    // Whether a programme was dropped so far (the parser never saw it).
+    [[nodiscard]] bool droppedAny() const { return m_droppedAny; }
 
 private:
     enum class State { Text, Comment, CData, Instruction, Doctype, Skip, Off };
@@ -58,6 +60,7 @@ private:
     char m_quote = 0;
     bool m_started = false;
     bool m_stopped = false;
+    bool m_droppedAny = false;
     // Where the current run of passing bytes began in the buffer being processed.
     qsizetype m_runStart = 0;
     QByteArray m_carry;

@@ -28,18 +28,20 @@ QSet<QByteArray> utf8(const QSet<QString> &texts)
 // Runs the document, given piece by piece by next() until it gives an empty piece, through the
 // parser: first through the inflater when it is gzip, then past the filter that drops the
 // programmes of unwanted channels.
-template <typename Next> XMLTV::Guide collect(const QSet<QString> &wanted, const QDateTime &now, bool gzip, Next next)
+template <typename Next> XMLTV::Reading collect(const QSet<QString> &wanted, const QDateTime &now, bool gzip, Next next)
 {
-    if (wanted.isEmpty())
-        return {};
     XMLTV::Collector collector(wanted, now.addSecs(-windowBefore), now.addSecs(windowAfter));
     ExpatReader reader(collector);
     ProgrammeFilter filter(utf8(wanted), [&reader](QByteArrayView bytes) { return reader.feed(bytes); });
-    if (!gzip) {
-        for (QByteArrayView piece = next(); !piece.isEmpty() && filter.push(piece); piece = next()) { }
+    const auto result = [&]() {
         filter.finish();
         reader.feed({}, true);
-        return collector.takeResult();
+        const bool held = collector.sawGuideItem() || filter.droppedAny();
+        return XMLTV::Reading { collector.takeResult(), held };
+    };
+    if (!gzip) {
+        for (QByteArrayView piece = next(); !piece.isEmpty() && filter.push(piece); piece = next()) { }
+        return result();
     }
     // A gzip guide that does not inflate to its end is no guide at all, whatever came before the
     // damage and however the bytes arrived: once the parser has stopped (an XML error), the rest is
@@ -52,10 +54,8 @@ template <typename Next> XMLTV::Guide collect(const QSet<QString> &wanted, const
     });
     for (QByteArrayView piece = next(); !piece.isEmpty() && inflater.push(piece); piece = next()) { }
     if (!inflater.finished())
-        return {};
-    filter.finish();
-    reader.feed({}, true);
-    return collector.takeResult();
+        return XMLTV::Reading {};
+    return result();
 }
 
 bool isDigit(char c)
@@ -141,25 +141,34 @@ namespace XMLTV
 
 Guide parse(const QByteArray &data, const QSet<QString> &wanted, const QDateTime &now)
 {
+    if (wanted.isEmpty())
+        return {};
     qsizetype at = 0;
     return collect(wanted, now, Gzip::isGzip(data), [&]() {
         const QByteArrayView piece = QByteArrayView(data).sliced(at, std::min(readChunk, data.size() - at));
         at += piece.size();
         return piece;
-    });
+    }).guide;
 }
 
 Guide parse(QIODevice &device, const QSet<QString> &wanted, const QDateTime &now)
 {
+    if (wanted.isEmpty())
+        return {};
+    return read(device, wanted, now).guide;
+}
+
+Reading read(QIODevice &device, const QSet<QString> &wanted, const QDateTime &now)
+{
     QByteArray buffer(readChunk, Qt::Uninitialized);
-    const auto read = [&]() {
+    const auto readPiece = [&]() {
         const qint64 n = device.read(buffer.data(), buffer.size());
         return QByteArrayView(buffer.constData(), n > 0 ? qsizetype(n) : 0);
     };
     // A slow device may give fewer bytes than the magic: read until it is known.
     QByteArray head;
     while (head.size() < 3) {
-        const QByteArrayView piece = read();
+        const QByteArrayView piece = readPiece();
         if (piece.isEmpty())
             break;
         head.append(piece);
@@ -170,7 +179,7 @@ Guide parse(QIODevice &device, const QSet<QString> &wanted, const QDateTime &now
             headGiven = true;
             return QByteArrayView(head);
         }
-        return read();
+        return readPiece();
     });
 }
 

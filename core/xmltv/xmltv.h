@@ -17,9 +17,19 @@ class QIODevice;
 namespace XMLTV
 {
 
+// What one document gave: the kept programmes, and whether it held any channel or programme at
+// all (an error page or object in place of a guide holds none).
+struct Reading {
+    Guide guide;
+    bool heldGuideItems = false;
+};
+
 [[nodiscard]] Guide parse(const QByteArray &data, const QSet<QString> &wanted, const QDateTime &now);
 // Reads the device in pieces, so memory follows the programmes kept rather than the file's size.
 [[nodiscard]] Guide parse(QIODevice &device, const QSet<QString> &wanted, const QDateTime &now);
+// The same, telling a guide from something else. With no wanted channel the whole document is
+// still read to tell.
+[[nodiscard]] Reading read(QIODevice &device, const QSet<QString> &wanted, const QDateTime &now);
 
 // "YYYYMMDDhhmm[ss] [+hhmm]": at least 12 digits; an offset of "+hhmm" or "+hh:mm", else UTC.
 [[nodiscard]] std::optional<QDateTime> date(const std::optional<QString> &text);

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 using namespace RepoFixture;
+using namespace Qt::StringLiterals;
 using TestSupport::wait;
 
 namespace
@@ -241,6 +242,56 @@ private Q_SLOTS:
         QCOMPARE(wait(std::move(second)).size(), 2);
         QCOMPARE(server.hitsOf("/guide.xml"), 1);
         QVERIFY(!QFile::exists(Cache::file(repo, QStringLiteral("epg.xml"))));
+    }
+
+    // A download replaces the cached guide only when it reads as a guide; anything else answered with
+    // status 200 leaves the cached file, of any age, to answer.
+    void downloadKeptOnlyWhenAGuide_data()
+    {
+        QTest::addColumn<TestHttpServer::Reply>("reply");
+        QTest::addColumn<bool>("oldFile");
+        QTest::addColumn<QString>("first"); // the first programme's title, empty for none
+        QTest::addColumn<QString>("fileAfter"); // "old", "new", "new gzip" or "none"
+        const QByteArray guide = data(QStringLiteral("guide.xml"));
+        const QByteArray broken = TestHttpServer::gzip(guide).chopped(40) + QByteArray(40, '\xFF');
+        QTest::addRow("good guide") << TestHttpServer::Reply { .body = guide } << true << u"Evening News"_s << u"new"_s;
+        QTest::addRow("gzip-coded guide, stored inflated")
+            << TestHttpServer::Reply { .body = guide, .gzipEncoded = true } << true << u"Evening News"_s << u"new"_s;
+        QTest::addRow("gzip file") << TestHttpServer::Reply { .body = TestHttpServer::gzip(guide) } << true
+                                   << u"Evening News"_s << u"new gzip"_s;
+        QTest::addRow("HTML page") << TestHttpServer::Reply { .body = "<!DOCTYPE html><html><body>Error</body></html>" }
+                                   << true << u"Old News"_s << u"old"_s;
+        QTest::addRow("empty object") << TestHttpServer::Reply { .body = "{}" } << true << u"Old News"_s << u"old"_s;
+        QTest::addRow("empty body") << TestHttpServer::Reply {} << true << u"Old News"_s << u"old"_s;
+        QTest::addRow("damaged gzip") << TestHttpServer::Reply { .body = broken } << true << u"Old News"_s << u"old"_s;
+        QTest::addRow("HTML page, no cached guide")
+            << TestHttpServer::Reply { .body = "<html>Error</html>" } << false << QString() << u"none"_s;
+    }
+    void downloadKeptOnlyWhenAGuide()
+    {
+        QFETCH(TestHttpServer::Reply, reply);
+        QFETCH(bool, oldFile);
+        QFETCH(QString, first);
+        QFETCH(QString, fileAfter);
+        Server server;
+        Cache cache;
+        m_now = at(QStringLiteral("20:00"));
+        server.http.route(QStringLiteral("/guide.xml"), reply);
+        auto repo = playlistRepo(server, cache, server.http.address(QStringLiteral("/guide.xml")));
+        const QString file = Cache::file(repo, QStringLiteral("epg.xml"));
+        const QByteArray guide = data(QStringLiteral("guide.xml"));
+        const QByteArray old = QByteArray(guide).replace("Evening News", "Old News");
+        if (oldFile)
+            QVERIFY(writeFile(file, old) && makeOld(file, 30 * hours));
+
+        const QStringList got = titles(wait(repo->programmes(channel(std::nullopt, QStringLiteral("one.tv")))));
+        QCOMPARE(server.hitsOf("/guide.xml"), 1);
+        QCOMPARE(got.value(0), first);
+        const QHash<QString, QByteArray> files { { u"old"_s, old }, { u"new"_s, guide },
+            { u"new gzip"_s, TestHttpServer::gzip(guide) }, { u"none"_s, QByteArray() } };
+        QCOMPARE(readFile(file), files.value(fileAfter));
+        // Nothing of the download is left beside the cached guide.
+        QCOMPARE(QDir(QFileInfo(file).path()).entryList({ u"epg.xml.*"_s }, QDir::Files), QStringList());
     }
 
     // A guide file younger than 6 hours spares the download, also for a new repository.

@@ -547,6 +547,34 @@ private Q_SLOTS:
         }
     }
 
+    void tellsAGuideFromSomethingElse_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("wanted");
+        QTest::addColumn<bool>("guide");
+        const QByteArray doc = guide({ u"a 20240315100000 20240315110000 One"_s });
+        QTest::addRow("programme kept") << doc << QStringList { u"a"_s } << true;
+        QTest::addRow("programmes of other channels only") << doc << QStringList { u"b"_s } << true;
+        QTest::addRow("nothing wanted") << doc << QStringList {} << true;
+        QTest::addRow("channels only") << QByteArray("<tv><channel id=\"a\"/></tv>") << QStringList { u"a"_s } << true;
+        QTest::addRow("gzip") << gzip(doc) << QStringList { u"a"_s } << true;
+        QTest::addRow("empty tv") << QByteArray("<tv></tv>") << QStringList { u"a"_s } << false;
+        QTest::addRow("HTML page") << QByteArray("<!DOCTYPE html><html><body>Error</body></html>")
+                                   << QStringList { u"a"_s } << false;
+        QTest::addRow("JSON object") << QByteArray("{}") << QStringList { u"a"_s } << false;
+        QTest::addRow("gzip that breaks") << gzipBrokenAfter(doc) << QStringList { u"a"_s } << false;
+    }
+
+    void tellsAGuideFromSomethingElse()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, wanted);
+        QFETCH(bool, guide);
+        QBuffer buffer(&data);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QCOMPARE(XMLTV::read(buffer, set(wanted), now).heldGuideItems, guide);
+    }
+
     void filterChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("doc");

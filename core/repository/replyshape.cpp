@@ -1,6 +1,8 @@
 #include "replyshape.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
 
 namespace
@@ -25,9 +27,16 @@ bool isJsonArray(const QByteArray &reply)
     return parse(reply).isArray();
 }
 
-bool isJsonObject(const QByteArray &reply)
+bool isMovieInfo(const QByteArray &reply)
 {
-    return parse(reply).isObject();
+    const QJsonValue info = parse(reply).object().value(QLatin1String("info"));
+    return info.isObject() || (info.isArray() && info.toArray().isEmpty());
+}
+
+bool isSeriesInfo(const QByteArray &reply)
+{
+    const QJsonObject root = parse(reply).object();
+    return root.contains(QLatin1String("episodes")) || root.contains(QLatin1String("info"));
 }
 
 } // namespace ReplyShape

@@ -8,5 +8,8 @@
 namespace ReplyShape
 {
 [[nodiscard]] bool isJsonArray(const QByteArray &reply);
-[[nodiscard]] bool isJsonObject(const QByteArray &reply);
+// Movie details: an object holding "info", an object or the empty array PHP writes for an empty one.
+[[nodiscard]] bool isMovieInfo(const QByteArray &reply);
+// Series details: an object holding "episodes" or "info".
+[[nodiscard]] bool isSeriesInfo(const QByteArray &reply);
 } // namespace ReplyShape

@@ -148,10 +148,14 @@ QFuture<std::optional<MovieInfo>> readMovieInfo(const Cache &cache, const QStrin
     });
 }
 
-QFuture<std::optional<MovieInfo>> keepMovieInfo(
+// A details reply is stored only when it has the reply's shape: an empty or refusal object must
+// not stand for the details until the file expires.
+QFuture<Result<std::optional<MovieInfo>>> keepMovieInfo(
     const Cache &cache, const QString &name, const QByteArray &bytes, quint64 generation)
 {
-    return QtConcurrent::run([cache, name, bytes, generation] {
+    return QtConcurrent::run([cache, name, bytes, generation]() -> Result<std::optional<MovieInfo>> {
+        if (!ReplyShape::isMovieInfo(bytes))
+            return NuvoError::unexpectedResponse();
         cache->write(name, bytes, generation);
         return XtreamParse::vodInfo(bytes);
     });
@@ -162,16 +166,18 @@ QFuture<std::optional<SeriesDetails>> readSeriesInfo(const Cache &cache, const Q
 {
     return QtConcurrent::run([cache, name]() -> std::optional<SeriesDetails> {
         const std::optional<QByteArray> bytes = cache->read(name, seriesInfoMaxAge);
-        if (!bytes || !ReplyShape::isJsonObject(*bytes))
+        if (!bytes || !ReplyShape::isSeriesInfo(*bytes))
             return std::nullopt;
         return XtreamParse::seriesInfo(*bytes);
     });
 }
 
-QFuture<SeriesDetails> keepSeriesInfo(
+QFuture<Result<SeriesDetails>> keepSeriesInfo(
     const Cache &cache, const QString &name, const QByteArray &bytes, quint64 generation)
 {
-    return QtConcurrent::run([cache, name, bytes, generation] {
+    return QtConcurrent::run([cache, name, bytes, generation]() -> Result<SeriesDetails> {
+        if (!ReplyShape::isSeriesInfo(bytes))
+            return NuvoError::unexpectedResponse();
         cache->write(name, bytes, generation);
         return XtreamParse::seriesInfo(bytes);
     });
@@ -489,7 +495,7 @@ QCoro::Task<Result<std::optional<MovieInfo>>> Repository::xtreamMovieInfo(QStrin
     const Result<QByteArray> reply = co_await raw(u"get_vod_info"_s, param(u"vod_id"_s, streamId), 45);
     if (!reply)
         co_return reply.error();
-    QFuture<std::optional<MovieInfo>> keeping = keepMovieInfo(m_cache, file, reply.value(), generation);
+    QFuture<Result<std::optional<MovieInfo>>> keeping = keepMovieInfo(m_cache, file, reply.value(), generation);
     co_return co_await keeping;
 }
 
@@ -518,7 +524,7 @@ QCoro::Task<Result<SeriesDetails>> Repository::xtreamSeriesDetails(QString serie
     const Result<QByteArray> reply = co_await raw(u"get_series_info"_s, param(u"series_id"_s, seriesId), 45);
     if (!reply)
         co_return reply.error();
-    QFuture<SeriesDetails> keeping = keepSeriesInfo(m_cache, file, reply.value(), generation);
+    QFuture<Result<SeriesDetails>> keeping = keepSeriesInfo(m_cache, file, reply.value(), generation);
     co_return co_await keeping;
 }
 

@@ -554,6 +554,57 @@ private Q_SLOTS:
         QCOMPARE(server.http.requests().size(), requests);
     }
 
+    // A details reply without the details' shape is a failure: it is not stored, and a cached copy
+    // stays as it was.
+    void detailsReplyWithoutItsShape_data()
+    {
+        QTest::addColumn<bool>("movie");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("cached");
+        for (const bool movie : { true, false }) {
+            const char *kind = movie ? "movie" : "series";
+            QTest::addRow("%s: empty object", kind) << movie << QByteArray("{}") << true;
+            QTest::addRow("%s: refusal object", kind) << movie << QByteArray("{\"user_info\":{\"auth\":0}}") << true;
+            QTest::addRow("%s: HTML page", kind) << movie << QByteArray("<html>Error</html>") << true;
+            QTest::addRow("%s: empty object, nothing cached", kind) << movie << QByteArray("{}") << false;
+        }
+    }
+    void detailsReplyWithoutItsShape()
+    {
+        QFETCH(bool, movie);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, cached);
+        Server server;
+        Cache cache;
+        server.serve(movie ? QStringLiteral("get_vod_info") : QStringLiteral("get_series_info"),
+            TestHttpServer::Reply { .body = reply },
+            { { movie ? QStringLiteral("vod_id") : QStringLiteral("series_id"), QStringLiteral("42") } });
+        auto repo = Repository::create(server.xtream(), m_http, cache.path());
+        const QString file
+            = Cache::file(repo, movie ? QStringLiteral("vodinfo_42.json") : QStringLiteral("seriesinfo_42.json"));
+        const QByteArray old = realData(
+            movie ? QStringLiteral("xtream/get_vod_info.json") : QStringLiteral("xtream/get_series_info_basic.json"));
+        // Expired, so the network is asked.
+        if (cached)
+            QVERIFY(writeFile(file, old) && makeOld(file, 30 * 24 * hours));
+
+        QString result;
+        if (movie) {
+            Movie m;
+            m.id = QStringLiteral("vod:42");
+            m.streamId = QStringLiteral("42");
+            result = outcome(wait(repo->movieInfo(m)));
+        } else {
+            Series series;
+            series.id = QStringLiteral("ser:42");
+            series.seriesId = QStringLiteral("42");
+            result = outcome(wait(repo->seriesDetails(series)));
+        }
+        QCOMPARE(result, QStringLiteral("unexpectedResponse"));
+        QCOMPARE(server.http.requests().size(), 1);
+        QCOMPARE(readFile(file), cached ? old : QByteArray());
+    }
+
     // The series' own plot and cover fill the reply's gaps; a series with episodes asks nothing.
     void seriesDetailsFromTheSeries()
     {

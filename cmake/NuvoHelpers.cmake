@@ -17,7 +17,7 @@ function(nuvo_add_qt_tests)
     target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
     target_compile_definitions(${target} PRIVATE
       NUVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      NUVO_REALDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/realdata")
+      NUVO_REALDATA_DIR="${NUVO_REALDATA_DIR}")
     if(ARG_XVFB)
       find_program(XVFB_RUN xvfb-run REQUIRED)
       add_test(NAME ${target} COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:${target}>)

@@ -218,6 +218,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<int>("year");
         QTest::addRow("iso") << QStringLiteral("2012-09-26") << 2012;
+        QTest::addRow("last of the range") << QStringLiteral("2100-12-31") << 2100;
         QTest::addRow("too late") << QStringLiteral("2101-01-01") << 0;
         QTest::addRow("1900") << QStringLiteral("1900") << 1900;
         QTest::addRow("day first") << QStringLiteral("12-09-2012") << 0;

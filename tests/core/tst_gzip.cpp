@@ -79,11 +79,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QByteArray>("expected");
-        const QByteArray guide = realGuide();
-        QVERIFY(!guide.isEmpty());
+        const bool realRows = TestSupport::realRows();
+        const QByteArray guide = realRows ? realGuide() : QByteArray();
+        QVERIFY(!realRows || !guide.isEmpty());
         const QByteArray text = "#EXTM3U\n#EXTINF:-1,News\nhttp://example.invalid/1.ts\n"_ba;
 
-        QTest::addRow("zlib's own writer") << TestHttpServer::gzip(guide) << true << guide;
+        if (realRows)
+            QTest::addRow("zlib's own writer") << TestHttpServer::gzip(guide) << true << guide;
         QTest::addRow("no optional fields") << member(text, 0) << true << text;
         QTest::addRow("extra, name, comment and header crc") << member(text, 0x04 | 0x08 | 0x10 | 0x02) << true << text;
         QTest::addRow("text and reserved flags ignored") << member(text, 0x01 | 0xE0) << true << text;
@@ -101,7 +103,9 @@ private Q_SLOTS:
         hugeExtra[11] = '\xFF';
         QTest::addRow("extra longer than the data") << hugeExtra << false << QByteArray();
         const QByteArray whole = member(guide, 0);
-        QTest::addRow("body cut short") << whole.left(whole.size() / 2) + QByteArray(8, '\0') << false << QByteArray();
+        if (realRows)
+            QTest::addRow("body cut short")
+                << whole.left(whole.size() / 2) + QByteArray(8, '\0') << false << QByteArray();
         QByteArray corrupt = member(text, 0);
         corrupt[10] = '\xFF'; // invalid block type
         QTest::addRow("corrupt deflate data") << corrupt << false << QByteArray();

@@ -67,24 +67,32 @@ private Q_SLOTS:
         QTest::addColumn<bool>("english");
         QTest::addColumn<QStringList>("expected");
 
-        QTest::addRow("real: basic") << readText(TestSupport::realData(u"m3u/basic.m3u"_s)) << false
-                                     << QStringList { u"A|http://a.com/1|-|Autres|-|0|-"_s,
-                                            u"B|http://b.com/2|-|Autres|-|0|-"_s,
-                                            u"C|http://c.com/3|-|Autres|-|0|-"_s };
-        QTest::addRow("real: attributes")
-            << readText(TestSupport::realData(u"m3u/attributes.m3u"_s)) << false
-            << QStringList { u"Channel One|http://example.com/1|http://l.com/1.png|News|ch.1|0|-"_s };
-        QTest::addRow("real: extgrp after extinf") << readText(TestSupport::realData(u"m3u/extgrp.m3u"_s)) << true
-                                                   << QStringList { u"Channel|http://example.com/1|-|Movies|-|0|-"_s };
-        QTest::addRow("real: extgrp on the second entry only")
-            << readText(TestSupport::realData(u"m3u/diagnostics.m3u"_s)) << true
-            << QStringList { u"A|http://a.com|-|Other|-|0|-"_s, u"B|http://b.com|-|News|-|0|-"_s };
-        QTest::addRow("real: vlc user agent")
-            << readText(TestSupport::realData(u"m3u/vlcopt.m3u"_s)) << false
-            << QStringList { u"Channel|http://example.com/1|-|Autres|-|0|VLCPlayer/3.0"_s };
-        QTest::addRow("real: other player options ignored")
-            << readText(TestSupport::realData(u"m3u/kodiprop.m3u"_s)) << false
-            << QStringList { u"Channel|http://example.com/1|-|Autres|-|0|-"_s };
+        const bool realRows = TestSupport::realRows();
+        if (realRows)
+            QTest::addRow("real: basic") << readText(TestSupport::realData(u"m3u/basic.m3u"_s)) << false
+                                         << QStringList { u"A|http://a.com/1|-|Autres|-|0|-"_s,
+                                                u"B|http://b.com/2|-|Autres|-|0|-"_s,
+                                                u"C|http://c.com/3|-|Autres|-|0|-"_s };
+        if (realRows)
+            QTest::addRow("real: attributes")
+                << readText(TestSupport::realData(u"m3u/attributes.m3u"_s)) << false
+                << QStringList { u"Channel One|http://example.com/1|http://l.com/1.png|News|ch.1|0|-"_s };
+        if (realRows)
+            QTest::addRow("real: extgrp after extinf")
+                << readText(TestSupport::realData(u"m3u/extgrp.m3u"_s)) << true
+                << QStringList { u"Channel|http://example.com/1|-|Movies|-|0|-"_s };
+        if (realRows)
+            QTest::addRow("real: extgrp on the second entry only")
+                << readText(TestSupport::realData(u"m3u/diagnostics.m3u"_s)) << true
+                << QStringList { u"A|http://a.com|-|Other|-|0|-"_s, u"B|http://b.com|-|News|-|0|-"_s };
+        if (realRows)
+            QTest::addRow("real: vlc user agent")
+                << readText(TestSupport::realData(u"m3u/vlcopt.m3u"_s)) << false
+                << QStringList { u"Channel|http://example.com/1|-|Autres|-|0|VLCPlayer/3.0"_s };
+        if (realRows)
+            QTest::addRow("real: other player options ignored")
+                << readText(TestSupport::realData(u"m3u/kodiprop.m3u"_s)) << false
+                << QStringList { u"Channel|http://example.com/1|-|Autres|-|0|-"_s };
         QTest::addRow("crlf, blank lines, no header, indented lower-case tag")
             << u"\r\n\r\n  #extinf:-1 group-title=\"G\",One \r\n\r\n\t http://h/1 \r\n#EXTINF:0,Two\rhttp://h/2\r\n"_s
             << false << QStringList { u"One|http://h/1|-|G|-|0|-"_s, u"Two|http://h/2|-|Autres|-|0|-"_s };
@@ -146,8 +154,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
 
-        QTest::addRow("real: x-tvg-url") << readText(TestSupport::realData(u"m3u/header-epg-url.m3u"_s))
-                                         << u"https://epg.example.com/epg.xml"_s;
+        if (TestSupport::realRows())
+            QTest::addRow("real: x-tvg-url")
+                << readText(TestSupport::realData(u"m3u/header-epg-url.m3u"_s)) << u"https://epg.example.com/epg.xml"_s;
         QTest::addRow("url-tvg") << u"#EXTM3U url-tvg=\"http://g/1.xml\"\n"_s << u"http://g/1.xml"_s;
         QTest::addRow("x-tvg-url wins") << u"#EXTM3U url-tvg=\"http://g/2\" x-tvg-url=\"http://g/1\""_s
                                         << u"http://g/1"_s;
@@ -207,6 +216,7 @@ private Q_SLOTS:
     {
         // A quoted value broken across two lines: the second half is an address line, as any line
         // without "#" is, and takes the entry; the real address that follows is then dropped.
+        NUVO_REQUIRE_REALDATA();
         const M3U::Parsed parsed = M3U::parse(readText(TestSupport::realData(u"m3u/continuation.m3u"_s)));
         QCOMPARE(parsed.entries.size(), 1);
         QCOMPARE(parsed.entries[0].name, u"NL - Venom - 2018"_s);
@@ -470,6 +480,18 @@ private Q_SLOTS:
             titles << u"%1.%2 %3"_s.arg(e.season).arg(e.number).arg(e.title);
         QCOMPARE(titles, (QStringList { u"1.1 Épisode 1"_s, u"1.2 Épisode 2"_s, u"1.3 Épisode 3"_s }));
         QCOMPARE(c.series[4].rawName, u"Ep c"_s);
+    }
+
+    // The show of the entry before is reused only within its group.
+    void consecutiveEpisodesInTwoGroups()
+    {
+        const M3UCatalog c = M3U::catalog(u"#EXTINF:-1 group-title=\"A\",Dark S01E01\nhttp://s/series/u/p/1.mkv\n"
+                                          "#EXTINF:-1 group-title=\"B\",Dark S01E02\nhttp://s/series/u/p/2.mkv\n"_s);
+        QCOMPARE(c.series.size(), 2);
+        QCOMPARE(c.series[0].categoryId, u"A"_s);
+        QCOMPARE(c.series[1].categoryId, u"B"_s);
+        QCOMPARE(c.series[0].episodes->size(), 1);
+        QCOMPARE(c.series[1].episodes->size(), 1);
     }
 
     void englishDefaults()

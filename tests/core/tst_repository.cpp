@@ -84,6 +84,8 @@ private Q_SLOTS:
         QFETCH(qint64, categoriesAge);
         QFETCH(qint64, channelsAge);
         QFETCH(int, status);
+        if (status == 200)
+            NUVO_REQUIRE_REALDATA();
         Server server;
         Cache cache;
         if (status == 200)
@@ -118,6 +120,7 @@ private Q_SLOTS:
 
     void forcedReloadAndClear()
     {
+        NUVO_REQUIRE_REALDATA();
         Server server;
         Cache cache;
         serveLive(server);
@@ -143,6 +146,7 @@ private Q_SLOTS:
     // What a list reply may replace on disk.
     void listReplies_data()
     {
+        NUVO_REQUIRE_REALDATA();
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("oldFile");
         QTest::addColumn<QString>("expected");
@@ -200,6 +204,7 @@ private Q_SLOTS:
     // The category added for channels outside every listed category.
     void otherCategory_data()
     {
+        NUVO_REQUIRE_REALDATA();
         QTest::addColumn<QByteArray>("channels");
         QTest::addColumn<bool>("english");
         QTest::addColumn<QStringList>("ids");
@@ -249,7 +254,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("kept");
 
-        QTest::addRow("active") << realData(QStringLiteral("xtream/auth_success.json")) << 200 << "ok" << true;
+        if (TestSupport::realRows())
+            QTest::addRow("active") << realData(QStringLiteral("xtream/auth_success.json")) << 200 << "ok" << true;
         QTest::addRow("active in any case") << account("\"auth\":1,\"status\":\"aCTiVe\"") << 200 << "ok" << true;
         QTest::addRow("no status counts as active") << account("\"auth\":1") << 200 << "ok" << true;
         QTest::addRow("expired") << account("\"auth\":1,\"status\":\"Expired\"") << 200
@@ -438,6 +444,7 @@ private Q_SLOTS:
     // Per-category and whole-catalogue lists of an Xtream source have their own files.
     void xtreamLists()
     {
+        NUVO_REQUIRE_REALDATA();
         Server server;
         Cache cache;
         const QByteArray movies = realData(QStringLiteral("xtream/get_vod_streams.json"));
@@ -462,6 +469,7 @@ private Q_SLOTS:
 
     void movieInfo_data()
     {
+        NUVO_REQUIRE_REALDATA();
         QTest::addColumn<QByteArray>("stored"); // empty: no file
         QTest::addColumn<qint64>("fileAge");
         QTest::addColumn<int>("status");
@@ -514,6 +522,7 @@ private Q_SLOTS:
 
     void seriesDetails_data()
     {
+        NUVO_REQUIRE_REALDATA();
         QTest::addColumn<QByteArray>("stored"); // empty: no file
         QTest::addColumn<qint64>("fileAge");
         QTest::addColumn<int>("status");
@@ -657,6 +666,7 @@ private Q_SLOTS:
     // The owner lets go of the repository while a download is under way.
     void droppedWhileLoading_data()
     {
+        NUVO_REQUIRE_REALDATA();
         QTest::addColumn<bool>("cleared");
         QTest::addColumn<bool>("awaited");
         QTest::addRow("awaited") << false << true;

@@ -94,6 +94,7 @@ private Q_SLOTS:
             << u"Film (2001) (2002)"_s << u"Film"_s << OptionalYear(2001) << QStringList();
         QTest::addRow("year in front") << u"(2012) Film"_s << u"Film"_s << OptionalYear(2012) << QStringList();
         QTest::addRow("year group alone") << u"[2019]"_s << u"[2019]"_s << OptionalYear(2019) << QStringList();
+        QTest::addRow("last year of the range") << u"Dune - 2100"_s << u"Dune"_s << OptionalYear(2100) << QStringList();
         QTest::addRow("out of range year")
             << u"Film (1899) - 2101"_s << u"Film (1899) - 2101"_s << none << QStringList();
         QTest::addRow("signed year") << u"Film (+999)"_s << u"Film (+999)"_s << none << QStringList();
@@ -227,6 +228,7 @@ private Q_SLOTS:
         QTest::addRow("decomposed first letter") << u"E\u0301COLE"_s << u"E\u0301cole"_s;
         QTest::addRow("marks count as letters") << u"A1B\u0301C"_s << u"A1b\u0301c"_s;
         QTest::addRow("three letters only") << u"BBC"_s << u"BBC"_s;
+        QTest::addRow("three letters with points") << u"U.S.A"_s << u"U.S.A"_s;
         QTest::addRow("words rejoined") << u"CANAL\u00A0\u00A0PLUS\tSPORT"_s << u"Canal Plus Sport"_s;
         QTest::addRow("four-character code with digit") << u"RTL9 INFO"_s << u"Rtl9 Info"_s;
     }

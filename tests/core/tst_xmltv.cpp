@@ -361,6 +361,7 @@ private Q_SLOTS:
 
     void realGuides_data()
     {
+        NUVO_REQUIRE_REALDATA();
         QTest::addColumn<QString>("file");
         QTest::addColumn<QDateTime>("at");
         QTest::addColumn<QStringList>("wanted");
@@ -585,7 +586,7 @@ private Q_SLOTS:
         const QStringList files { u"amp.xml"_s, u"attrs.xml"_s, u"clump.xml"_s, u"dups.xml"_s, u"intervals.xml"_s,
             u"overlap.xml"_s, u"sort.xml"_s, u"sort1.xml"_s, u"test.xml"_s, u"test_livre.xml"_s,
             u"test_remove_some_overlapping.xml"_s, u"whitespace.xml"_s, u"x-whatever.xml"_s };
-        for (const QString &file : files) {
+        for (const QString &file : TestSupport::realRows() ? files : QStringList()) {
             const QByteArray bytes = readFile(TestSupport::realData(u"xmltv/"_s + file));
             QTest::addRow("real: %s", qPrintable(file))
                 << bytes << QStringList { u"1"_s, u"2"_s, u"3"_s, u"c"_s, u"TA"_s } << old;

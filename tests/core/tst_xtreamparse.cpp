@@ -134,9 +134,12 @@ void TestXtreamParse::account_data()
     real.activeConnections = 1;
     real.allowedFormats = { QStringLiteral("m3u8"), QStringLiteral("ts") };
     real.serverTimeZone = QStringLiteral("Europe/Istanbul");
-    QTest::addRow("real reply") << fixture(QStringLiteral("auth_success.json")) << std::optional(real);
-    QTest::addRow("byte order mark") << QByteArray("\xEF\xBB\xBF") + fixture(QStringLiteral("auth_success.json"))
-                                     << std::optional(real);
+    const bool realRows = TestSupport::realRows();
+    if (realRows)
+        QTest::addRow("real reply") << fixture(QStringLiteral("auth_success.json")) << std::optional(real);
+    if (realRows)
+        QTest::addRow("byte order mark") << QByteArray("\xEF\xBB\xBF") + fixture(QStringLiteral("auth_success.json"))
+                                         << std::optional(real);
 
     AccountInfo refused;
     refused.status = QStringLiteral("Expired");
@@ -163,7 +166,8 @@ void TestXtreamParse::account_data()
     QTest::addRow("user_info array") << QByteArray(R"({"user_info":[{"auth":1}]})") << fails;
     QTest::addRow("no user_info") << QByteArray(R"({"server_info":{"timezone":"UTC"}})") << fails;
     QTest::addRow("html error page") << QByteArray("<html><body>403 Forbidden</body></html>") << fails;
-    QTest::addRow("truncated") << fixture(QStringLiteral("auth_success.json")).first(200) << fails;
+    if (realRows)
+        QTest::addRow("truncated") << fixture(QStringLiteral("auth_success.json")).first(200) << fails;
 }
 
 void TestXtreamParse::account()
@@ -229,12 +233,15 @@ void TestXtreamParse::categories_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QStringList>("idsAndRawNames");
-    QTest::addRow("real reply, ids as numbers")
-        << fixture(QStringLiteral("get_live_categories.json"))
-        << QStringList { QStringLiteral("1=News"), QStringLiteral("2=Sports"), QStringLiteral("7=Kids | TR") };
-    QTest::addRow("junk elements skipped")
-        << fixture(QStringLiteral("mixed_bad_elements.json"))
-        << QStringList { QStringLiteral("1=News"), QStringLiteral("2=Sports"), QStringLiteral("3=Movies") };
+    const bool realRows = TestSupport::realRows();
+    if (realRows)
+        QTest::addRow("real reply, ids as numbers")
+            << fixture(QStringLiteral("get_live_categories.json"))
+            << QStringList { QStringLiteral("1=News"), QStringLiteral("2=Sports"), QStringLiteral("7=Kids | TR") };
+    if (realRows)
+        QTest::addRow("junk elements skipped")
+            << fixture(QStringLiteral("mixed_bad_elements.json"))
+            << QStringList { QStringLiteral("1=News"), QStringLiteral("2=Sports"), QStringLiteral("3=Movies") };
     QTest::addRow("first of an id wins") << QByteArray(
         R"([{"category_id":"5","category_name":"A"},{"category_id":5,"category_name":"B"},)"
         R"({"category_id":"05","category_name":"C"}])")
@@ -272,6 +279,7 @@ void TestXtreamParse::categories()
 
 void TestXtreamParse::liveStreamsRealReply()
 {
+    NUVO_REQUIRE_REALDATA();
     const QList<LiveChannel> got = XtreamParse::liveStreams(fixture(QStringLiteral("get_live_streams.json")));
     QCOMPARE(got.size(), 2);
     const LiveChannel &news = got[0];
@@ -366,6 +374,7 @@ void TestXtreamParse::liveStreams()
 
 void TestXtreamParse::vodStreamsRealReply()
 {
+    NUVO_REQUIRE_REALDATA();
     const QList<Movie> got = XtreamParse::vodStreams(fixture(QStringLiteral("get_vod_streams.json")));
     QCOMPARE(got.size(), 2);
     const Movie &voyage = got[0];
@@ -439,6 +448,11 @@ void TestXtreamParse::vodStreams_data()
     QTest::addRow("year 1899 falls back to the title")
         << QByteArray(R"j({"stream_id":1,"name":"Film (2019)","year":1899})j") << false << "Film (2019)" << OptInt(2019)
         << OptText() << mp4 << noDate;
+    QTest::addRow("year key 2100") << QByteArray(R"j({"stream_id":1,"name":"Film (2019)","year":2100})j") << false
+                                   << "Film (2019)" << OptInt(2100) << OptText() << mp4 << noDate;
+    QTest::addRow("year 2101 falls back to the title")
+        << QByteArray(R"j({"stream_id":1,"name":"Film (2019)","year":"2101"})j") << false << "Film (2019)"
+        << OptInt(2019) << OptText() << mp4 << noDate;
     QTest::addRow("no year anywhere") << QByteArray(R"({"stream_id":1,"name":"Film","year":"N/A"})") << false << "Film"
                                       << OptInt() << OptText() << mp4 << noDate;
     QTest::addRow("title key, cover after a refused icon")
@@ -474,6 +488,7 @@ void TestXtreamParse::vodStreams()
 
 void TestXtreamParse::seriesRealReply()
 {
+    NUVO_REQUIRE_REALDATA();
     const QList<Series> got = XtreamParse::series(fixture(QStringLiteral("get_series_list.json")));
     QCOMPARE(got.size(), 2);
     const Series &harbor = got[0];
@@ -506,6 +521,8 @@ void TestXtreamParse::seriesYear_data()
     QTest::addRow("year key") << QByteArray(R"("releaseDate":" ","year":2017)") << OptInt(2017);
     QTest::addRow("N/A stops at the title year") << QByteArray(R"("releaseDate":"N/A","year":"2019")") << OptInt(2015);
     QTest::addRow("out of range") << QByteArray(R"("releaseDate":"1850-01-01")") << OptInt(2015);
+    QTest::addRow("last year of the range") << QByteArray(R"("releaseDate":"2100-01-01")") << OptInt(2100);
+    QTest::addRow("after the range") << QByteArray(R"("releaseDate":"2101-01-01")") << OptInt(2015);
     QTest::addRow("none") << QByteArray(R"("plot":"p")") << OptInt(2015);
 }
 
@@ -520,6 +537,7 @@ void TestXtreamParse::seriesYear()
 
 void TestXtreamParse::vodInfoRealReply()
 {
+    NUVO_REQUIRE_REALDATA();
     const auto info = XtreamParse::vodInfo(fixture(QStringLiteral("get_vod_info.json")));
     QVERIFY(info);
     QCOMPARE(info->plot, OptText(QStringLiteral("A retired sailor takes one last job across the Pacific.")));
@@ -579,10 +597,15 @@ void TestXtreamParse::seriesInfoSeasons_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("seasons");
-    QTest::addRow("real: basic") << fixture(QStringLiteral("get_series_info_basic.json")) << "1:a";
-    QTest::addRow("real: season key 01") << fixture(QStringLiteral("get_series_info_string_season_keys.json")) << "1:a";
-    QTest::addRow("real: undeclared season, duplicate number")
-        << fixture(QStringLiteral("get_series_info_undeclared_seasons.json")) << "2:a";
+    const bool realRows = TestSupport::realRows();
+    if (realRows)
+        QTest::addRow("real: basic") << fixture(QStringLiteral("get_series_info_basic.json")) << "1:a";
+    if (realRows)
+        QTest::addRow("real: season key 01")
+            << fixture(QStringLiteral("get_series_info_string_season_keys.json")) << "1:a";
+    if (realRows)
+        QTest::addRow("real: undeclared season, duplicate number")
+            << fixture(QStringLiteral("get_series_info_undeclared_seasons.json")) << "2:a";
     QTest::addRow("keyed, own season wins")
         << QByteArray(R"({"episodes":{"1":[{"id":"a"},{"id":"b"}],"2":[{"id":"c"},{"id":"d","season":"3"}]}})")
         << "1:a,b;2:c;3:d";

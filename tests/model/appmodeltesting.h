@@ -27,20 +27,15 @@ inline QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-inline QByteArray xtreamReply(const QString &name)
-{
-    return readFile(TestSupport::realData(QStringLiteral("xtream/") + name));
-}
-
 inline QByteArray fixture(const QString &name)
 {
     return readFile(QStringLiteral(NUVO_SOURCE_DIR "/tests/model/data/appmodel/") + name);
 }
 
-// The account reply of a real panel, optionally with its "auth" or "status" value replaced.
+// The account reply of a panel, optionally with its "auth" or "status" value replaced.
 inline QByteArray accountReply(const QByteArray &auth = "1", const QByteArray &status = "\"Active\"")
 {
-    QByteArray body = xtreamReply(QStringLiteral("auth_success.json"));
+    QByteArray body = fixture(QStringLiteral("account.json"));
     body.replace("\"auth\": 1", "\"auth\": " + auth);
     body.replace("\"status\": \"Active\"", "\"status\": " + status);
     return body;
@@ -73,15 +68,15 @@ public:
     explicit XtreamServer(const QByteArray &account = accountReply())
     {
         m_server.route(api(), { .body = account });
-        route(
-            QStringLiteral("get_live_categories"), { .body = xtreamReply(QStringLiteral("get_live_categories.json")) });
-        route(QStringLiteral("get_live_streams"), { .body = xtreamReply(QStringLiteral("get_live_streams.json")) });
+        route(QStringLiteral("get_live_categories"), { .body = fixture(QStringLiteral("live_categories.json")) });
+        route(QStringLiteral("get_live_streams"), { .body = fixture(QStringLiteral("live_streams.json")) });
     }
 
     [[nodiscard]] Source source() const
     {
         return Source::xtream({ m_server.address(QString()), QStringLiteral("u"), QStringLiteral("p") });
     }
+    void routeAccount(const TestHttpServer::Reply &reply) { m_server.route(api(), reply); }
     void route(const QString &action, const TestHttpServer::Reply &reply)
     {
         m_server.route(api() + QStringLiteral("&action=") + action, reply);

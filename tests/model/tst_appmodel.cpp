@@ -133,6 +133,7 @@ private Q_SLOTS:
         QTest::addRow("xtream without user block") << Kind::Xtream << QByteArray("{}") << u"unexpectedResponse"_s << 0;
         QTest::addRow("playlist") << Kind::Playlist << fixture(u"guide.m3u"_s) << u"ok"_s << 3;
         QTest::addRow("playlist of movies only") << Kind::Playlist << fixture(u"movies.m3u"_s) << u"ok"_s << 0;
+        QTest::addRow("playlist of series only") << Kind::Playlist << fixture(u"series.m3u"_s) << u"ok"_s << 0;
         QTest::addRow("empty playlist") << Kind::Playlist << QByteArray("#EXTM3U\n") << u"emptyPlaylist"_s << 0;
         QTest::addRow("demo") << Kind::Demo << QByteArray() << u"ok"_s << int(channelCount(Kind::Demo));
     }
@@ -285,8 +286,8 @@ private Q_SLOTS:
         QFETCH(int, oldStatus);
         QFETCH(bool, signOut);
         XtreamServer server;
-        server.route(u"get_live_streams"_s,
-            { .status = oldStatus, .body = xtreamReply(u"get_live_streams.json"_s), .delayMs = 800 });
+        server.route(
+            u"get_live_streams"_s, { .status = oldStatus, .body = fixture(u"live_streams.json"_s), .delayMs = 800 });
         QVERIFY(SourceKeychain::save(server.source()));
         AppModel model;
         model.start();
@@ -309,6 +310,43 @@ private Q_SLOTS:
         QCOMPARE(model.live(), expected);
         QVERIFY(!model.liveLoading());
         QVERIFY(!model.liveError());
+    }
+
+    // A load begun before a refresh on the same source ends after it: the refresh's list stays.
+    void olderLoadAfterRefresh()
+    {
+        XtreamServer server;
+        server.route(u"get_live_streams"_s, { .body = fixture(u"live_streams.json"_s), .delayMs = 800 });
+        AppModel model;
+        model.start();
+        QCoro::Task<Result<void>> connecting = model.connect(server.source());
+        QTRY_COMPARE(server.count(u"get_live_streams"_s), 1);
+        const QByteArray one = R"([{"stream_id":7,"name":"Only One","category_id":"1"}])";
+        server.route(u"get_live_streams"_s, { .body = one });
+
+        waitFor(model.refreshAll());
+        QCOMPARE(model.live()->channels.size(), 1);
+        // The older load has ended once the connection has.
+        QCOMPARE(::outcome(TestSupport::wait(std::move(connecting))), u"ok"_s);
+        QCOMPARE(model.live()->channels.size(), 1);
+        QCOMPARE(model.live()->channels.first().rawName, u"Only One"_s);
+        QVERIFY(!model.liveLoading());
+    }
+
+    // An account answer that arrives after its source was replaced is not the new source's.
+    void lateAccountAnswer()
+    {
+        XtreamServer server;
+        AppModel model;
+        model.start();
+        QCOMPARE(::outcome(connectTo(model, server.source())), u"ok"_s);
+        QVERIFY(model.account());
+        server.routeAccount({ .body = accountReply(), .delayMs = 800 });
+        QCoro::Task<> refreshing = model.refreshAccount();
+        QCOMPARE(::outcome(connectTo(model, Source::demo())), u"ok"_s);
+        QVERIFY(!model.account());
+        waitFor(std::move(refreshing));
+        QVERIFY(!model.account());
     }
 
     // The newest toast decides: it replaces the text at once and stays its full time.

@@ -170,6 +170,26 @@ private Q_SLOTS:
         QCOMPARE(rawNames(model.recentChannels()), (QStringList { u"Late Night"_s, u"News 24 HD"_s }));
     }
 
+    // The recent channels are the last twelve played, newest first.
+    void recentChannelsHoldTwelve()
+    {
+        QByteArray playlist = "#EXTM3U\n";
+        for (int i = 1; i <= 14; ++i)
+            playlist += "#EXTINF:-1 group-title=\"G\",Channel " + QByteArray::number(i) + "\nhttp://127.0.0.1:1/live/"
+                + QByteArray::number(i) + ".ts\n";
+        PlaylistServer server(playlist);
+        AppModel model;
+        connectPlaylist(model, server);
+        const QList<LiveChannel> all = model.visibleChannels(std::nullopt);
+        QCOMPARE(all.size(), 14);
+        for (const LiveChannel &c : all)
+            model.play(c, all);
+        QStringList expected;
+        for (int i = 14; i > 2; --i)
+            expected << u"Channel %1"_s.arg(i);
+        QCOMPARE(rawNames(model.recentChannels()), expected);
+    }
+
     void toggleFavoriteTwice()
     {
         AppModel model;
@@ -261,6 +281,36 @@ private Q_SLOTS:
         waitFor(model.refreshAll());
         QVERIFY(model.programmes().isEmpty());
         QVERIFY(guide.size() >= 1);
+    }
+
+    // A guide asked for before the cache was emptied is dropped when it arrives, and its channel
+    // is asked for again when it next appears.
+    void guideEmptiedWhileLoading()
+    {
+        PlaylistServer server;
+        server.server().route(u"/guide.xml"_s, { .body = fixture(u"guide.xml"_s), .delayMs = 800 });
+        AppModel model;
+        connectPlaylist(model, server);
+        const LiveChannel news = byRawName(model, u"News 24 HD"_s);
+        const LiveChannel sport = byRawName(model, u"Sport Plus"_s);
+        const auto guideRequests = [&server] {
+            qsizetype n = 0;
+            for (const auto &request : server.server().requests())
+                n += request.path == "/guide.xml" ? 1 : 0;
+            return n;
+        };
+
+        model.requestProgrammes(news);
+        QTRY_COMPARE(guideRequests(), 1);
+        waitFor(model.refreshAll());
+        // Joins the guide download under way, so it arrives after the one asked for before.
+        model.requestProgrammes(sport);
+        QTRY_VERIFY(model.programmes().contains(sport.id));
+        QVERIFY(!model.programmes().contains(news.id));
+
+        model.requestProgrammes(news);
+        QTRY_VERIFY(model.programmes().contains(news.id));
+        QCOMPARE(title(model.nowNext(news).now), u"Debate"_s);
     }
 
     void liveExtension_data()

@@ -186,7 +186,7 @@ QCoro::Task<Result<void>> AppModel::check(std::shared_ptr<Repository> repo)
     co_return Result<void>();
 }
 
-QCoro::Task<Result<void>> AppModel::connect(Source source)
+QCoro::Task<Result<void>> AppModel::connectSource(Source source)
 {
     const std::shared_ptr<Repository> repo = Repository::create(source, HTTPClient::shared());
     QPointer self(this);

@@ -127,7 +127,7 @@ public:
     QCoro::Task<> refreshAccount();
     // Checks a new source and makes it the current one; the check's error otherwise, with the
     // current state and the stored source left as they were.
-    QCoro::Task<Result<void>> connect(Source source);
+    QCoro::Task<Result<void>> connectSource(Source source);
     Q_INVOKABLE void signOut();
     // Clears the caches and reloads the live catalogue, then says how that went in a toast.
     QCoro::Task<> refreshAll();

@@ -1,6 +1,7 @@
 #include "librarystore.h"
 
 #include <QFile>
+#include <QSet>
 #include <cmath>
 
 namespace
@@ -22,6 +23,64 @@ ReadResult readLibrary(const QString &path)
     if (!data)
         return { {}, true };
     return { std::move(*data), false };
+}
+
+QStringList changedFavorites(const QList<ContentRef> &before, const QList<ContentRef> &after)
+{
+    if (before == after)
+        return {};
+    QSet<QString> old;
+    for (const ContentRef &ref : before)
+        old.insert(ref.id);
+    QSet<QString> now;
+    for (const ContentRef &ref : after)
+        now.insert(ref.id);
+    QStringList ids;
+    for (const QString &id : old) {
+        if (!now.contains(id))
+            ids.append(id);
+    }
+    for (const QString &id : now) {
+        if (!old.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+QStringList changedPositions(
+    const QHash<QString, PlaybackPosition> &before, const QHash<QString, PlaybackPosition> &after)
+{
+    if (before == after)
+        return {};
+    QStringList ids;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const auto found = after.constFind(it.key());
+        if (found == after.cend() || !(*found == it.value()))
+            ids.append(it.key());
+    }
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!before.contains(it.key()))
+            ids.append(it.key());
+    }
+    return ids;
+}
+
+QStringList changedWatched(const QStringList &before, const QStringList &after)
+{
+    if (before == after)
+        return {};
+    const QSet<QString> old(before.cbegin(), before.cend());
+    const QSet<QString> now(after.cbegin(), after.cend());
+    QStringList ids;
+    for (const QString &id : old) {
+        if (!now.contains(id))
+            ids.append(id);
+    }
+    for (const QString &id : now) {
+        if (!old.contains(id))
+            ids.append(id);
+    }
+    return ids;
 }
 
 } // namespace
@@ -110,9 +169,21 @@ void LibraryStore::saveNow()
 
 void LibraryStore::assign(LibraryData data)
 {
+    const QStringList favorites = changedFavorites(m_data.favorites, data.favorites);
+    const bool history = m_data.history != data.history;
+    const QStringList positions = changedPositions(m_data.positions, data.positions);
+    const QStringList watched = changedWatched(m_data.watched, data.watched);
     m_data = std::move(data);
-    Q_EMIT dataChanged();
     scheduleSave();
+    Q_EMIT dataChanged();
+    if (!favorites.isEmpty())
+        Q_EMIT favoritesChanged(favorites);
+    if (history)
+        Q_EMIT historyChanged();
+    if (!positions.isEmpty())
+        Q_EMIT positionsChanged(positions);
+    if (!watched.isEmpty())
+        Q_EMIT watchedChanged(watched);
 }
 
 void LibraryStore::scheduleSave()

@@ -11,6 +11,8 @@
 
 // The one live library. Every change is published, then written in the background 0.6 s after
 // the last change of a burst; saveNow writes at once (leaving the foreground, quitting).
+// Besides `dataChanged`, each change says which parts it touched and, where rows show them, the
+// ids whose state changed, so that a list updates those rows only.
 class LibraryStore : public QObject
 {
     Q_OBJECT
@@ -42,6 +44,13 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void dataChanged();
+    // Ids added to or removed from the favourites.
+    void favoritesChanged(const QStringList &ids);
+    void historyChanged();
+    // Ids whose resume position was set, changed or removed.
+    void positionsChanged(const QStringList &ids);
+    // Ids marked or no longer marked watched.
+    void watchedChanged(const QStringList &ids);
 
 private:
     void assign(LibraryData data);

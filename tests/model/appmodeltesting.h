@@ -119,7 +119,7 @@ private:
 // Runs a connection to its end.
 inline Result<void> connectTo(AppModel &model, const Source &source)
 {
-    return TestSupport::wait(model.connect(source));
+    return TestSupport::wait(model.connectSource(source));
 }
 
 inline void waitFor(QCoro::Task<> task)

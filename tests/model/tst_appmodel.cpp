@@ -319,7 +319,7 @@ private Q_SLOTS:
         server.route(u"get_live_streams"_s, { .body = fixture(u"live_streams.json"_s), .delayMs = 800 });
         AppModel model;
         model.start();
-        QCoro::Task<Result<void>> connecting = model.connect(server.source());
+        QCoro::Task<Result<void>> connecting = model.connectSource(server.source());
         QTRY_COMPARE(server.count(u"get_live_streams"_s), 1);
         const QByteArray one = R"([{"stream_id":7,"name":"Only One","category_id":"1"}])";
         server.route(u"get_live_streams"_s, { .body = one });

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <limits>
 #include <sys/resource.h>
 
@@ -240,6 +241,59 @@ private Q_SLOTS:
         store.clearAll();
         QCOMPARE(store.data(), LibraryData {});
         QTRY_COMPARE_WITH_TIMEOUT(onDisk(m_file), std::optional(LibraryData {}), 3000);
+    }
+
+    // Each change names the parts it touched and the ids whose state changed there.
+    void changedParts_data()
+    {
+        QTest::addColumn<std::function<void(LibraryStore &)>>("change");
+        QTest::addColumn<QString>("expected");
+        const ContentRef movie = ref(QStringLiteral("vod:2"));
+        using Change = std::function<void(LibraryStore &)>;
+        QTest::addRow("favourite added") << Change([=](LibraryStore &s) { s.toggleFavorite(ref(u"vod:9"_qs)); })
+                                         << "favorites vod:9";
+        QTest::addRow("favourite removed")
+            << Change([=](LibraryStore &s) { s.toggleFavorite(movie); }) << "favorites vod:2";
+        QTest::addRow("played") << Change([=](LibraryStore &s) { s.addHistory(ref(u"live:1"_qs, ContentKind::Live)); })
+                                << "history";
+        QTest::addRow("position saved") << Change([=](LibraryStore &s) { s.savePosition(movie, 700, 6000); })
+                                        << "positions vod:2";
+        QTest::addRow("watched by position")
+            << Change([=](LibraryStore &s) { s.savePosition(movie, 5900, 6000); }) << "positions vod:2; watched vod:2";
+        QTest::addRow("history entry removed")
+            << Change([=](LibraryStore &s) { s.removeHistory(movie.id); }) << "history; positions vod:2";
+        QTest::addRow("watched again changes no part")
+            << Change([](LibraryStore &s) { s.setWatched(u"ep:3"_qs, true); }) << "";
+        QTest::addRow("cleared") << Change([](LibraryStore &s) { s.clearAll(); })
+                                 << "favorites vod:2; history; positions vod:2; watched ep:3";
+    }
+    void changedParts()
+    {
+        QFETCH(std::function<void(LibraryStore &)>, change);
+        QFETCH(QString, expected);
+        LibraryStore store(m_file);
+        const ContentRef movie = ref(QStringLiteral("vod:2"));
+        store.toggleFavorite(movie);
+        store.addHistory(movie);
+        store.savePosition(movie, 300, 6000);
+        store.setWatched(QStringLiteral("ep:3"), true);
+        QStringList seen;
+        const auto ids = [](QStringList list) {
+            list.sort();
+            return list.join(u',');
+        };
+        connect(&store, &LibraryStore::favoritesChanged, this,
+            [&](const QStringList &list) { seen << u"favorites "_qs + ids(list); });
+        connect(&store, &LibraryStore::historyChanged, this, [&] { seen << u"history"_qs; });
+        connect(&store, &LibraryStore::positionsChanged, this,
+            [&](const QStringList &list) { seen << u"positions "_qs + ids(list); });
+        connect(&store, &LibraryStore::watchedChanged, this,
+            [&](const QStringList &list) { seen << u"watched "_qs + ids(list); });
+        QSignalSpy any(&store, &LibraryStore::dataChanged);
+        change(store);
+        QCOMPARE(seen.join(u"; "_qs), expected);
+        QCOMPARE(any.size(), 1);
+        store.disconnect(this);
     }
 
     // A burst of changes less than 0.6 s apart gives one write of the last state.

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// A list model whose rows are replaced by row changes, never by a reset: the rows both lists
+// share at their start and end stay (their roles are updated when their value changed), and only
+// the part in between is removed and inserted, so a view keeps its place and its delegates.
+class RowListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    [[nodiscard]] int count() const { return rowCount(); }
+
+Q_SIGNALS:
+    void countChanged();
+
+protected:
+    // `Row` has an `id` and an `==`.
+    template <typename Row> void replaceRows(QList<Row> &rows, QList<Row> next)
+    {
+        const qsizetype oldCount = rows.size();
+        const qsizetype newCount = next.size();
+        qsizetype head = 0;
+        while (head < oldCount && head < newCount && rows.at(head).id == next.at(head).id)
+            ++head;
+        qsizetype tail = 0;
+        while (tail < oldCount - head && tail < newCount - head
+            && rows.at(oldCount - 1 - tail).id == next.at(newCount - 1 - tail).id)
+            ++tail;
+        const auto update = [&](qsizetype row, qsizetype from) {
+            if (rows.at(row) == next.at(from))
+                return;
+            rows[row] = std::move(next[from]);
+            const QModelIndex at = index(int(row));
+            Q_EMIT dataChanged(at, at);
+        };
+        for (qsizetype i = 0; i < head; ++i)
+            update(i, i);
+        for (qsizetype i = 0; i < tail; ++i)
+            update(oldCount - 1 - i, newCount - 1 - i);
+        if (oldCount - tail > head) {
+            beginRemoveRows({}, int(head), int(oldCount - tail - 1));
+            rows.remove(head, oldCount - tail - head);
+            endRemoveRows();
+        }
+        if (newCount - tail > head) {
+            beginInsertRows({}, int(head), int(newCount - tail - 1));
+            rows.insert(head, newCount - tail - head, Row());
+            for (qsizetype i = head; i < newCount - tail; ++i)
+                rows[i] = std::move(next[i]);
+            endInsertRows();
+        }
+        if (oldCount != newCount)
+            Q_EMIT countChanged();
+    }
+
+    // Says that some roles of every row with one of these ids changed.
+    template <typename Row> void rowsChanged(const QList<Row> &rows, const QStringList &ids, const QList<int> &roles)
+    {
+        if (ids.isEmpty() || rows.isEmpty())
+            return;
+        const QSet<QString> wanted(ids.cbegin(), ids.cend());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (wanted.contains(rows.at(i).id)) {
+                const QModelIndex at = index(int(i));
+                Q_EMIT dataChanged(at, at, roles);
+            }
+        }
+    }
+
+    void allRowsChanged(const QList<int> &roles)
+    {
+        if (rowCount() > 0)
+            Q_EMIT dataChanged(index(0), index(rowCount() - 1), roles);
+    }
+};

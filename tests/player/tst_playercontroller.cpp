@@ -231,7 +231,7 @@ void TestPlayerController::initTestCase()
 {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     m_app = std::make_unique<AppModel>();
-    const Result<void> connected = TestSupport::wait(m_app->connect(Source::demo()));
+    const Result<void> connected = TestSupport::wait(m_app->connectSource(Source::demo()));
     QVERIFY(connected.ok());
 }
 

@@ -25,18 +25,24 @@ SettingsController::SettingsController(QObject *parent)
 
 void SettingsController::setApp(AppModel *app)
 {
+    bind(app);
+    Q_EMIT rowsChanged();
+}
+
+void SettingsController::bind(AppModel *app)
+{
     if (m_app)
         m_app->disconnect(this);
     m_app = app;
     for (auto signal : { &AppModel::sourceChanged, &AppModel::accountChanged, &AppModel::languageChanged })
         QObject::connect(app, signal, this, &SettingsController::rowsChanged);
-    Q_EMIT rowsChanged();
 }
 
 AppModel *SettingsController::app() const
 {
+    // Bound on first use, quietly: the first reader is a binding that is being evaluated.
     if (!m_app)
-        const_cast<SettingsController *>(this)->setApp(AppModel::instance());
+        const_cast<SettingsController *>(this)->bind(AppModel::instance());
     return m_app;
 }
 

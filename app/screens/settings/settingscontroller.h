@@ -46,6 +46,7 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] AppModel *app() const;
+    void bind(AppModel *app);
     QCoro::Task<> runRefresh();
     void setRefreshing(bool refreshing);
 

@@ -1,8 +1,8 @@
 #include "settingsrules.h"
 
+#include "format.h"
 #include "text/tr.h"
 
-#include <QLocale>
 #include <QUrl>
 
 namespace SettingsRules
@@ -46,9 +46,7 @@ QString subscriptionEnd(const std::optional<QDateTime> &expiry)
 {
     if (!expiry)
         return T(QStringLiteral("Illimité"), QStringLiteral("Never"));
-    const QLocale locale = Tr::locale();
-    const QString format = Tr::english() ? QStringLiteral("dddd, MMMM d") : QStringLiteral("dddd d MMMM");
-    QString text = locale.toString(expiry->toLocalTime(), format);
+    QString text = Format::day(*expiry);
     if (!text.isEmpty())
         text.replace(0, 1, text.left(1).toUpper());
     return text;

@@ -188,6 +188,30 @@ bool isEmpty(const M3UCatalog &catalog)
     return catalog.live.isEmpty() && catalog.movies.isEmpty() && catalog.series.isEmpty();
 }
 
+// What differs between the movie and the series lists: cache files, player API actions, parsers
+// and the playlist catalogue's parts.
+template <typename T> struct Side;
+
+template <> struct Side<Movie> {
+    static constexpr QStringView categoriesFile = u"vod_categories.json";
+    static constexpr QStringView categoriesAction = u"get_vod_categories";
+    static constexpr QStringView filePrefix = u"vod_";
+    static constexpr QStringView itemsAction = u"get_vod_streams";
+    static constexpr Parser<Movie> parse = &XtreamParse::vodStreams;
+    static constexpr QList<Category> M3UCatalog::*categoriesPart = &M3UCatalog::vodCategories;
+    static constexpr QList<Movie> M3UCatalog::*itemsPart = &M3UCatalog::movies;
+};
+
+template <> struct Side<Series> {
+    static constexpr QStringView categoriesFile = u"series_categories.json";
+    static constexpr QStringView categoriesAction = u"get_series_categories";
+    static constexpr QStringView filePrefix = u"series_";
+    static constexpr QStringView itemsAction = u"get_series";
+    static constexpr Parser<Series> parse = &XtreamParse::series;
+    static constexpr QList<Category> M3UCatalog::*categoriesPart = &M3UCatalog::seriesCategories;
+    static constexpr QList<Series> M3UCatalog::*itemsPart = &M3UCatalog::series;
+};
+
 template <typename T> QList<T> inCategory(const QList<T> &items, const QString &categoryId)
 {
     QList<T> out;
@@ -244,13 +268,9 @@ void Repository::clearCache()
     m_cache->clear();
     m_playlist.reset();
     m_liveCache.reset();
-    m_vodCategoriesCache.reset();
-    m_seriesCategoriesCache.reset();
-    m_allMoviesCache.reset();
-    m_allSeriesCache.reset();
+    m_movies = {};
+    m_series = {};
     m_xmltv.reset();
-    m_moviesByCategory.clear();
-    m_seriesByCategory.clear();
     m_epg.clear();
 }
 
@@ -307,86 +327,89 @@ QCoro::Task<Result<LiveCatalog>> Repository::xtreamLive(bool force, quint64 gene
     co_return catalog;
 }
 
-QCoro::Task<Result<QList<Category>>> Repository::vodCategories(bool force)
+template <> Repository::Shelf<Movie> &Repository::shelf<Movie>()
+{
+    return m_movies;
+}
+
+template <> Repository::Shelf<Series> &Repository::shelf<Series>()
+{
+    return m_series;
+}
+
+template <typename T> QCoro::Task<Result<QList<Category>>> Repository::categoriesOf(bool force)
 {
     auto self = shared_from_this();
-    if (!force && m_vodCategoriesCache)
-        co_return copyOf(*m_vodCategoriesCache);
+    std::optional<QList<Category>> &kept = shelf<T>().categories;
+    if (!force && kept)
+        co_return copyOf(*kept);
     Result<QList<Category>> result
-        = co_await list<Category>(request(u"vod_categories.json"_s, u"get_vod_categories"_s, 45), force,
-            &XtreamParse::categories, &M3UCatalog::vodCategories, force, m_cache->generation());
+        = co_await list<Category>(request(Side<T>::categoriesFile.toString(), Side<T>::categoriesAction.toString(), 45),
+            force, &XtreamParse::categories, Side<T>::categoriesPart, force, m_cache->generation());
     if (result)
-        m_vodCategoriesCache = result.value();
+        kept = result.value();
     co_return result;
+}
+
+template <typename T> QCoro::Task<Result<QList<T>>> Repository::inCategoryOf(QString categoryId, bool force)
+{
+    auto self = shared_from_this();
+    QHash<QString, QList<T>> &kept = shelf<T>().byCategory;
+    if (!force && kept.contains(categoryId))
+        co_return kept.value(categoryId);
+    const QString file = Side<T>::filePrefix.toString() + categoryId + u".json"_s;
+    Result<QList<T>> result = co_await list<T>(request(file, Side<T>::itemsAction.toString(), 90, categoryId), force,
+        Side<T>::parse, Side<T>::itemsPart, false, m_cache->generation());
+    if (!result)
+        co_return result;
+    if (!isXtream())
+        result = inCategory(result.value(), categoryId);
+    kept.insert(categoryId, result.value());
+    co_return result;
+}
+
+template <typename T> QCoro::Task<Result<QList<T>>> Repository::allOf(bool force)
+{
+    auto self = shared_from_this();
+    std::optional<QList<T>> &kept = shelf<T>().all;
+    if (!force && kept)
+        co_return copyOf(*kept);
+    const QString file = Side<T>::filePrefix.toString() + u"all.json"_s;
+    Result<QList<T>> result = co_await list<T>(request(file, Side<T>::itemsAction.toString(), 180), force,
+        Side<T>::parse, Side<T>::itemsPart, false, m_cache->generation());
+    if (result)
+        kept = result.value();
+    co_return result;
+}
+
+QCoro::Task<Result<QList<Category>>> Repository::vodCategories(bool force)
+{
+    return categoriesOf<Movie>(force);
 }
 
 QCoro::Task<Result<QList<Movie>>> Repository::movies(QString categoryId, bool force)
 {
-    auto self = shared_from_this();
-    if (!force && m_moviesByCategory.contains(categoryId))
-        co_return m_moviesByCategory.value(categoryId);
-    Result<QList<Movie>> result
-        = co_await list<Movie>(request(u"vod_"_s + categoryId + u".json"_s, u"get_vod_streams"_s, 90, categoryId),
-            force, &XtreamParse::vodStreams, &M3UCatalog::movies, false, m_cache->generation());
-    if (!result)
-        co_return result;
-    if (!isXtream())
-        result = inCategory(result.value(), categoryId);
-    m_moviesByCategory.insert(categoryId, result.value());
-    co_return result;
+    return inCategoryOf<Movie>(std::move(categoryId), force);
 }
 
 QCoro::Task<Result<QList<Movie>>> Repository::allMovies(bool force)
 {
-    auto self = shared_from_this();
-    if (!force && m_allMoviesCache)
-        co_return copyOf(*m_allMoviesCache);
-    Result<QList<Movie>> result = co_await list<Movie>(request(u"vod_all.json"_s, u"get_vod_streams"_s, 180), force,
-        &XtreamParse::vodStreams, &M3UCatalog::movies, false, m_cache->generation());
-    if (result)
-        m_allMoviesCache = result.value();
-    co_return result;
+    return allOf<Movie>(force);
 }
 
 QCoro::Task<Result<QList<Category>>> Repository::seriesCategories(bool force)
 {
-    auto self = shared_from_this();
-    if (!force && m_seriesCategoriesCache)
-        co_return copyOf(*m_seriesCategoriesCache);
-    Result<QList<Category>> result
-        = co_await list<Category>(request(u"series_categories.json"_s, u"get_series_categories"_s, 45), force,
-            &XtreamParse::categories, &M3UCatalog::seriesCategories, force, m_cache->generation());
-    if (result)
-        m_seriesCategoriesCache = result.value();
-    co_return result;
+    return categoriesOf<Series>(force);
 }
 
 QCoro::Task<Result<QList<Series>>> Repository::series(QString categoryId, bool force)
 {
-    auto self = shared_from_this();
-    if (!force && m_seriesByCategory.contains(categoryId))
-        co_return m_seriesByCategory.value(categoryId);
-    Result<QList<Series>> result
-        = co_await list<Series>(request(u"series_"_s + categoryId + u".json"_s, u"get_series"_s, 90, categoryId), force,
-            &XtreamParse::series, &M3UCatalog::series, false, m_cache->generation());
-    if (!result)
-        co_return result;
-    if (!isXtream())
-        result = inCategory(result.value(), categoryId);
-    m_seriesByCategory.insert(categoryId, result.value());
-    co_return result;
+    return inCategoryOf<Series>(std::move(categoryId), force);
 }
 
 QCoro::Task<Result<QList<Series>>> Repository::allSeries(bool force)
 {
-    auto self = shared_from_this();
-    if (!force && m_allSeriesCache)
-        co_return copyOf(*m_allSeriesCache);
-    Result<QList<Series>> result = co_await list<Series>(request(u"series_all.json"_s, u"get_series"_s, 180), force,
-        &XtreamParse::series, &M3UCatalog::series, false, m_cache->generation());
-    if (result)
-        m_allSeriesCache = result.value();
-    co_return result;
+    return allOf<Series>(force);
 }
 
 template <typename T>

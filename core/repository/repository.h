@@ -102,6 +102,18 @@ private:
     QCoro::Task<Result<QList<T>>> list(XtreamList request, bool force, QList<T> (*parse)(const QByteArray &),
         QList<T> M3UCatalog::*part, bool forcePlaylist, quint64 generation);
 
+    // The movie and the series side of the catalogue keep the same three kinds of list, each in
+    // memory once loaded; `Side<T>` (repository.cpp) names their files, actions and parsers.
+    template <typename T> struct Shelf {
+        std::optional<QList<Category>> categories;
+        QHash<QString, QList<T>> byCategory;
+        std::optional<QList<T>> all;
+    };
+    template <typename T> Shelf<T> &shelf();
+    template <typename T> QCoro::Task<Result<QList<Category>>> categoriesOf(bool force);
+    template <typename T> QCoro::Task<Result<QList<T>>> inCategoryOf(QString categoryId, bool force);
+    template <typename T> QCoro::Task<Result<QList<T>>> allOf(bool force);
+
     QCoro::Task<Result<LiveCatalog>> xtreamLive(bool force, quint64 generation);
     QCoro::Task<Result<M3UCatalog>> loadPlaylist(bool force, quint64 generation);
     QCoro::Task<Result<M3UCatalog>> buildPlaylist(QByteArray bytes);
@@ -125,12 +137,8 @@ private:
     std::optional<AccountInfo> m_account;
     std::optional<M3UCatalog> m_playlist;
     std::optional<LiveCatalog> m_liveCache;
-    std::optional<QList<Category>> m_vodCategoriesCache;
-    std::optional<QList<Category>> m_seriesCategoriesCache;
-    QHash<QString, QList<Movie>> m_moviesByCategory;
-    QHash<QString, QList<Series>> m_seriesByCategory;
-    std::optional<QList<Movie>> m_allMoviesCache;
-    std::optional<QList<Series>> m_allSeriesCache;
+    Shelf<Movie> m_movies;
+    Shelf<Series> m_series;
     QHash<QString, ShortGuide> m_epg;
     QHash<QString, QFuture<QList<Programme>>> m_epgInFlight;
     std::optional<Guide> m_xmltv;

@@ -21,6 +21,8 @@ struct LaterDeleter {
 // What Qt may hold of a reply beyond what was read: the HTTP thread stops reading the socket until
 // the reply has been read down below this, so memory follows the body kept, not the network's pace.
 constexpr qint64 readBufferSize = 4 * 1024 * 1024;
+// Beyond this size an in-memory body stops growing step by step (see Transfer::grow).
+constexpr qint64 largeBody = 16 * 1024 * 1024;
 
 // Collects one reply's body, in memory or into a file, while watching the idle and whole-transfer
 // time-outs and the size bound; a limit or a failed write aborts the reply and leaves its flag set.
@@ -92,6 +94,8 @@ private:
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > m_maxBody)
             refuse();
+        else if (length.isValid() && !m_file && m_reply->rawHeader("Content-Encoding").isEmpty())
+            m_body.reserve(qsizetype(length.toLongLong()));
     }
 
     void collect()
@@ -138,10 +142,21 @@ private:
                 return false;
             }
         } else {
+            grow(piece.size());
             m_body.append(piece);
         }
         m_kept += piece.size();
         return true;
+    }
+
+    // QByteArray's own growth copies a body into a block twice its size, which for a body near the
+    // bound would need twice the bound. A large body gets the bound's whole block once instead:
+    // only the pages written cost memory.
+    void grow(qsizetype more)
+    {
+        const qint64 needed = qint64(m_body.size()) + more;
+        if (needed > m_body.capacity() && needed > largeBody)
+            m_body.reserve(qsizetype(m_maxBody));
     }
 
     void refuse()

@@ -1,0 +1,376 @@
+// Peak memory of large replies: a guide of about 1 GB (plain, gzip file, gzip-coded) downloaded and
+// read through the repository, and in-memory replies at and beyond the client's bound (a plain
+// body, a gzip bomb). Each case runs in a fresh process, so its peak resident size (VmHWM) is its
+// own; the server is another process that generates the bodies as it sends them.
+//
+// NUVO_BENCH_GUIDE_MB sets the guide's size (default 1024).
+
+#include "catalog/livechannel.h"
+#include "http/httpclient.h"
+#include "repository/repository.h"
+#include "source/source.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <qcoro/qcorotask.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstring>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace
+{
+
+constexpr qint64 MiB = 1024 * 1024;
+
+qint64 guideBytes()
+{
+    const QByteArray env = qgetenv("NUVO_BENCH_GUIDE_MB");
+    return (env.isEmpty() ? 1024 : env.toLongLong()) * MiB;
+}
+
+// ---- server (child process, blocking sockets, one connection at a time) ----
+
+bool sendAll(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool sendChunk(int fd, const QByteArray &data)
+{
+    if (data.isEmpty())
+        return true;
+    const QByteArray head = QByteArray::number(data.size(), 16) + "\r\n";
+    return sendAll(fd, head.constData(), size_t(head.size())) && sendAll(fd, data.constData(), size_t(data.size()))
+        && sendAll(fd, "\r\n", 2);
+}
+
+QByteArray programme(const QByteArray &channel, const QByteArray &start, const QByteArray &stop, int n)
+{
+    return "<programme start=\"" + start + " +0000\" stop=\"" + stop + " +0000\" channel=\"" + channel
+        + "\"><title lang=\"en\">Programme number " + QByteArray::number(n)
+        + "</title><desc lang=\"en\">A description long enough to look like the ones providers send, with a "
+          "sentence or two about the show.</desc></programme>\n";
+}
+
+// The guide: 2,000 channels; the wanted ones (c0 to c499) have a day of programmes around the
+// benchmark's "now"; then a block repeated to size of programmes of other channels and old ones.
+class GuideSource
+{
+public:
+    explicit GuideSource(qint64 size)
+        : m_size(size)
+    {
+        m_head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv generator-info-name=\"bench\">\n";
+        for (int c = 0; c < 2000; ++c)
+            m_head += "<channel id=\"c" + QByteArray::number(c) + "\"><display-name>Channel " + QByteArray::number(c)
+                + "</display-name></channel>\n";
+        for (int c = 0; c < 500; ++c) {
+            for (int h = 0; h < 24; ++h) {
+                const QByteArray start = "20240315" + QByteArray::number(h).rightJustified(2, '0') + "0000";
+                const QByteArray stop = "20240315" + QByteArray::number(h).rightJustified(2, '0') + "5900";
+                m_head += programme("c" + QByteArray::number(c), start, stop, h);
+            }
+        }
+        for (int i = 0; m_block.size() < 1024 * 1024; ++i) {
+            const bool wantedButOld = i % 10 == 0;
+            const QByteArray channel = "c" + QByteArray::number(wantedButOld ? i % 500 : 500 + i % 1500);
+            const QByteArray day = wantedButOld ? "20200101" : "20240316";
+            m_block += programme(channel, day + "100000", day + "110000", i);
+        }
+    }
+
+    // The next piece; empty at the end.
+    QByteArray next()
+    {
+        if (m_sent >= m_size)
+            return {};
+        QByteArray piece;
+        if (m_sent == 0)
+            piece = m_head;
+        else if (m_sent + m_block.size() + 6 >= m_size)
+            piece = "</tv>\n";
+        else
+            piece = m_block;
+        m_sent = piece == "</tv>\n" ? m_size : m_sent + piece.size();
+        return piece;
+    }
+
+private:
+    qint64 m_size;
+    qint64 m_sent = 0;
+    QByteArray m_head;
+    QByteArray m_block;
+};
+
+// Streams `source` through a gzip writer into chunks.
+template <typename Source> bool sendGzip(int fd, Source &source)
+{
+    z_stream zs {};
+    deflateInit2(&zs, 1, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(256 * 1024, Qt::Uninitialized);
+    bool ok = true;
+    for (bool last = false; ok && !last;) {
+        const QByteArray in = source.next();
+        last = in.isEmpty();
+        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        zs.avail_in = uInt(in.size());
+        do {
+            zs.next_out = reinterpret_cast<Bytef *>(out.data());
+            zs.avail_out = uInt(out.size());
+            deflate(&zs, last ? Z_FINISH : Z_NO_FLUSH);
+            ok = sendChunk(fd, out.left(out.size() - qsizetype(zs.avail_out)));
+        } while (ok && zs.avail_out == 0);
+    }
+    deflateEnd(&zs);
+    return ok;
+}
+
+// A body of zeros of the given size.
+struct Zeros {
+    qint64 left;
+    QByteArray next()
+    {
+        const qint64 n = std::min<qint64>(left, MiB);
+        left -= n;
+        return QByteArray(n, '\0');
+    }
+};
+
+void handle(int fd)
+{
+    QByteArray request;
+    char buffer[4096];
+    while (!request.contains("\r\n\r\n")) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return;
+        request.append(buffer, n);
+    }
+    const QByteArray target = request.split(' ').value(1);
+    const QByteArray path = target.split('?').value(0);
+    const qint64 size = target.contains("size=") ? target.split('=').last().toLongLong() : 0;
+    const bool coded = path == "/guide-coded" || path == "/bomb";
+    QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n";
+    if (coded)
+        head += "Content-Encoding: gzip\r\n";
+    head += "\r\n";
+    if (!sendAll(fd, head.constData(), size_t(head.size())))
+        return;
+    bool ok = true;
+    if (path == "/list.m3u") {
+        ok = sendChunk(fd, "#EXTM3U\n#EXTINF:-1 tvg-id=\"c1\",One\nhttp://127.0.0.1:9/1.ts\n");
+    } else if (path == "/guide.xml") {
+        GuideSource source(size);
+        for (QByteArray piece = source.next(); ok && !piece.isEmpty(); piece = source.next())
+            ok = sendChunk(fd, piece);
+    } else if (path == "/guide.xml.gz" || path == "/guide-coded") {
+        GuideSource source(size);
+        ok = sendGzip(fd, source);
+    } else if (path == "/plain") {
+        Zeros zeros { size };
+        for (QByteArray piece = zeros.next(); ok && !piece.isEmpty(); piece = zeros.next())
+            ok = sendChunk(fd, piece);
+    } else if (path == "/bomb") {
+        Zeros zeros { size };
+        ok = sendGzip(fd, zeros);
+    }
+    if (ok)
+        sendAll(fd, "0\r\n\r\n", 5);
+}
+
+struct Server {
+    pid_t pid = -1;
+    quint16 port = 0;
+};
+
+Server startServer()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(fd, 16) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        std::abort();
+    Server server { ::fork(), ntohs(address.sin_port) };
+    if (server.pid == 0) {
+        for (;;) {
+            const int client = ::accept(fd, nullptr, nullptr);
+            if (client >= 0) {
+                handle(client);
+                ::close(client);
+            }
+        }
+    }
+    ::close(fd);
+    return server;
+}
+
+// ---- measured cases (each in a child process) ----
+
+struct Outcome {
+    double seconds = 0;
+    qint64 peakKB = 0;
+    qint64 baseKB = 0;
+    qint64 amount = 0; // programmes read, or body bytes
+    bool ok = false;
+};
+
+qint64 peakKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+template <typename T> T finish(QCoro::Task<T> task)
+{
+    auto hold = [](QCoro::Task<T> inner) -> QCoro::Task<std::optional<T>> { co_return co_await std::move(inner); };
+    return *QCoro::waitFor(hold(std::move(task)));
+}
+
+Outcome readGuide(quint16 port, const QString &path)
+{
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    QTemporaryDir cache;
+    auto repo = Repository::create(Source::playlist(base + QStringLiteral("/list.m3u"),
+                                       base + path + QStringLiteral("?size=%1").arg(guideBytes())),
+        HTTPClient::shared(), cache.path());
+    repo->setClock([] { return QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::UTC); });
+    LiveChannel channel;
+    channel.id = QStringLiteral("u:1");
+    channel.tvgId = QStringLiteral("c1");
+    Outcome outcome;
+    outcome.baseKB = peakKB();
+    QElapsedTimer clock;
+    clock.start();
+    const QList<Programme> programmes = finish(repo->programmes(channel));
+    outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
+    outcome.amount = programmes.size();
+    outcome.ok = !programmes.isEmpty();
+    outcome.peakKB = peakKB();
+    return outcome;
+}
+
+Outcome fetchInMemory(quint16 port, const QString &path, qint64 size)
+{
+    Outcome outcome;
+    outcome.baseKB = peakKB();
+    QElapsedTimer clock;
+    clock.start();
+    const Result<QByteArray> body = finish(
+        HTTPClient::shared().data(QStringLiteral("http://127.0.0.1:%1%2?size=%3").arg(port).arg(path).arg(size), 60));
+    outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
+    outcome.ok = body.ok();
+    outcome.amount = body ? body.value().size() : 0;
+    outcome.peakKB = peakKB();
+    return outcome;
+}
+
+Server &server()
+{
+    static Server s = startServer();
+    return s;
+}
+
+template <typename Case> void runInChild(benchmark::State &state, Case measured)
+{
+    const quint16 port = server().port;
+    for (auto _ : state) {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0)
+            std::abort();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipeFds[0]);
+            int argc = 1;
+            char name[] = "bench_bigreplies";
+            char *argv[] = { name, nullptr };
+            QCoreApplication app(argc, argv);
+            const Outcome outcome = measured(port);
+            (void)!::write(pipeFds[1], &outcome, sizeof outcome);
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        Outcome outcome;
+        const bool got = ::read(pipeFds[0], &outcome, sizeof outcome) == sizeof outcome;
+        ::close(pipeFds[0]);
+        ::waitpid(pid, nullptr, 0);
+        if (!got) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+        state.SetIterationTime(outcome.seconds);
+        state.counters["peak_MB"] = double(outcome.peakKB) / 1024.0;
+        state.counters["before_MB"] = double(outcome.baseKB) / 1024.0;
+        state.counters["amount"] = double(outcome.amount);
+        state.counters["ok"] = outcome.ok ? 1 : 0;
+    }
+}
+
+void registerAll()
+{
+    const auto guide = [](const char *name, const char *path) {
+        benchmark::RegisterBenchmark(name,
+            [path](benchmark::State &state) {
+                runInChild(state, [path](quint16 port) { return readGuide(port, QString::fromLatin1(path)); });
+            })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
+    };
+    guide("guide/plain", "/guide.xml");
+    guide("guide/gzip_file", "/guide.xml.gz");
+    guide("guide/gzip_coded", "/guide-coded");
+    const auto reply = [](const char *name, const char *path, qint64 size) {
+        benchmark::RegisterBenchmark(name,
+            [path, size](benchmark::State &state) {
+                runInChild(
+                    state, [path, size](quint16 port) { return fetchInMemory(port, QString::fromLatin1(path), size); });
+            })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
+    };
+    reply("in_memory/plain_500MiB_kept", "/plain", 500 * MiB);
+    reply("in_memory/plain_600MiB_refused", "/plain", 600 * MiB);
+    reply("in_memory/gzip_bomb_2GiB_refused", "/bomb", 2048 * MiB);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (server().pid > 0) {
+        ::kill(server().pid, SIGTERM);
+        ::waitpid(server().pid, nullptr, 0);
+    }
+    return 0;
+}

@@ -282,6 +282,46 @@ private Q_SLOTS:
         QCOMPARE(controller.selection().isEmpty(), !withCategories);
     }
 
+    // The screen's texts in both languages, for both kinds.
+    void texts_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addRow("movies/fr") << Kind::Movies << false
+                                   << QStringList { u"Films"_s, u"Chargement des films…"_s,
+                                          u"Impossible de charger les films"_s, u"Aucun film"_s,
+                                          u"Ta source ne propose pas de films."_s, u"Réessayer"_s, u"Trier"_s };
+        QTest::addRow("movies/en") << Kind::Movies << true
+                                   << QStringList { u"Movies"_s, u"Loading movies…"_s, u"Couldn't load movies"_s,
+                                          u"No movies"_s, u"Your source has no movies."_s, u"Retry"_s, u"Sort"_s };
+        QTest::addRow("series/fr") << Kind::Series << false
+                                   << QStringList { u"Séries"_s, u"Chargement des séries…"_s,
+                                          u"Impossible de charger les séries"_s, u"Aucune série"_s,
+                                          u"Ta source ne propose pas de séries."_s, u"Réessayer"_s, u"Trier"_s };
+        QTest::addRow("series/en") << Kind::Series << true
+                                   << QStringList { u"Series"_s, u"Loading series…"_s, u"Couldn't load series"_s,
+                                          u"No series"_s, u"Your source has no series."_s, u"Retry"_s, u"Sort"_s };
+    }
+    void texts()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, english);
+        QFETCH(QStringList, expected);
+        AppModel app;
+        Lang::use(english ? u"en"_s : u"fr"_s);
+        CatalogListController controller(&app, kind);
+        QCOMPARE(
+            QStringList({ controller.title(), controller.loadingText(), controller.errorTitle(),
+                controller.emptyTitle(), controller.emptyMessage(), controller.retryTitle(), controller.sortLabel() }),
+            expected);
+        QCOMPARE(controller.headerTitle(), expected.first());
+        QCOMPARE(controller.sortOptions().size(), 4);
+        QCOMPARE(controller.sortTitle(), expected.last());
+        controller.setSort(CatalogSort::rating);
+        QCOMPARE(controller.sortLabel(), english ? u"Top rated"_s : u"Mieux notés"_s);
+    }
+
     // A new source keeps the selected id when it has that category, else opens on its first.
     void sourceChange_data()
     {

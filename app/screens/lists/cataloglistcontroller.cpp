@@ -396,6 +396,11 @@ QStringList CatalogListController::sortOptions() const
     return labels;
 }
 
+QString CatalogListController::sortTitle() const
+{
+    return T(QStringLiteral("Trier"), QStringLiteral("Sort"));
+}
+
 // --- state setters
 
 void CatalogListController::setLoading(bool loading)

@@ -41,6 +41,7 @@ class CatalogListController : public QObject, public QQmlParserStatus
     Q_PROPERTY(int sort READ sortIndex WRITE setSortIndex NOTIFY sortChanged)
     Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY sortChanged)
     Q_PROPERTY(QStringList sortOptions READ sortOptions NOTIFY textsChanged)
+    Q_PROPERTY(QString sortTitle READ sortTitle NOTIFY textsChanged)
     Q_PROPERTY(QString title READ title NOTIFY textsChanged)
     Q_PROPERTY(QString loadingText READ loadingText NOTIFY textsChanged)
     Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY textsChanged)
@@ -99,6 +100,8 @@ public:
     void setSortIndex(int index);
     [[nodiscard]] QString sortLabel() const { return CatalogSorting::menuLabel(m_sort); }
     [[nodiscard]] QStringList sortOptions() const;
+    // The sort menu's title.
+    [[nodiscard]] QString sortTitle() const;
 
     // The loaded list of the last applied category load.
     [[nodiscard]] const QList<Movie> &movies() const { return m_movies; }

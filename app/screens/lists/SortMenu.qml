@@ -1,0 +1,117 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Nuvoro.UI
+
+// The capsule in a list's header naming the active order; it opens a menu titled "Trier" / "Sort"
+// with one row per order, the active one checked. Choosing a row emits `chosen` with its index.
+NuvoButtonStyle {
+    id: root
+
+    required property int sort
+    // The orders' names, in menu order.
+    required property var options
+    // The capsule's text: "Trier" / "Sort" in the provider order, else the active order's name.
+    required property string label
+    required property string menuTitle
+
+    signal chosen(int sort)
+
+    focusScale: 1.05
+    cornerRadius: height / 2
+    Accessible.name: root.label
+    onClicked: menu.open()
+
+    contentItem: Item {
+        implicitWidth: row.implicitWidth + 24
+        implicitHeight: row.implicitHeight + 14
+
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: Qt.rgba(1, 1, 1, 0.07)
+        }
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 6
+            Symbol {
+                name: "arrow.up.arrow.down"
+                size: 12
+                color: Theme.textDim
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                objectName: "sortLabel"
+                text: root.label
+                textFormat: Text.PlainText
+                font: Fonts.face("Manrope-SemiBold", 12)
+                color: Theme.textDim
+                maximumLineCount: 1
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+
+    Menu {
+        id: menu
+        objectName: "sortMenu"
+        y: root.height + 6
+        x: root.width - menu.width
+        width: 240
+        padding: 6
+        onOpened: menu.currentIndex = root.sort + 1
+
+        background: Rectangle {
+            radius: 14
+            color: Theme.surface3
+            border.width: 1
+            border.color: Theme.stroke
+        }
+
+        MenuItem {
+            enabled: false
+            contentItem: Text {
+                text: root.menuTitle
+                textFormat: Text.PlainText
+                font: Fonts.face("Manrope-Bold", 12)
+                color: Theme.textFaint
+                leftPadding: 8
+            }
+            background: Item {}
+        }
+
+        Repeater {
+            model: root.options
+            delegate: MenuItem {
+                id: option
+                required property int index
+                required property string modelData
+                objectName: "sortOption" + option.index
+                onTriggered: root.chosen(option.index)
+                contentItem: Row {
+                    spacing: 10
+                    leftPadding: 8
+                    Symbol {
+                        name: "checkmark"
+                        size: 13
+                        color: Theme.accentBright
+                        opacity: option.index === root.sort ? 1 : 0
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: option.modelData
+                        textFormat: Text.PlainText
+                        font: Fonts.face("Manrope-SemiBold", 14)
+                        color: Theme.text
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                background: Rectangle {
+                    radius: 10
+                    color: option.highlighted ? Theme.glassStrong : "transparent"
+                }
+            }
+        }
+    }
+}

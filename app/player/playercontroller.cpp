@@ -227,6 +227,11 @@ QString PlayerController::liveNext() const
     return guide.next ? PlayerTexts::nextLine(*guide.next) : QString();
 }
 
+QVariantMap PlayerController::labels() const
+{
+    return PlayerTexts::labels();
+}
+
 void PlayerController::setWallClock(std::function<QDateTime()> clock)
 {
     m_wallClock = std::move(clock);

@@ -80,6 +80,8 @@ class PlayerController : public QObject
     Q_PROPERTY(QString liveNext READ liveNext NOTIFY liveInfoChanged)
 
     Q_PROPERTY(QString clockText READ clockText NOTIFY clockTextChanged)
+    // The screen's fixed labels in the language in use (it does not change while the player shows).
+    Q_PROPERTY(QVariantMap labels READ labels CONSTANT)
 
 public:
     enum class StatusLayer { None, Spinner, Error };
@@ -150,6 +152,7 @@ public:
     [[nodiscard]] double liveProgress() const;
     [[nodiscard]] QString liveNext() const;
     [[nodiscard]] QString clockText() const { return m_clockText; }
+    [[nodiscard]] QVariantMap labels() const;
 
     // The wall clock of the guide lines (tests set it).
     void setWallClock(std::function<QDateTime()> clock);

@@ -110,6 +110,31 @@ QString aspectTitle(VideoEngine::AspectMode mode)
     return {};
 }
 
+QVariantMap labels()
+{
+    const auto pair = [](const char16_t *french, const char16_t *english) {
+        return T(QString::fromUtf16(french), QString::fromUtf16(english));
+    };
+    return {
+        { QStringLiteral("close"), pair(u"Fermer", u"Close") },
+        { QStringLiteral("interrupted"), pair(u"Lecture interrompue", u"Playback interrupted") },
+        { QStringLiteral("retry"), pair(u"Réessayer", u"Retry") },
+        { QStringLiteral("nextEpisode"), pair(u"Épisode suivant", u"Next episode") },
+        { QStringLiteral("play"), pair(u"Lire", u"Play") },
+        { QStringLiteral("cancel"), pair(u"Annuler", u"Cancel") },
+        { QStringLiteral("live"), pair(u"Direct", u"Live") },
+        { QStringLiteral("previousChannel"), pair(u"Chaîne précédente", u"Previous channel") },
+        { QStringLiteral("nextChannel"), pair(u"Chaîne suivante", u"Next channel") },
+        { QStringLiteral("back10"), pair(u"Reculer de 10 secondes", u"Back 10 seconds") },
+        { QStringLiteral("forward10"), pair(u"Avancer de 10 secondes", u"Forward 10 seconds") },
+        { QStringLiteral("channelList"), pair(u"Liste des chaînes", u"Channel list") },
+        { QStringLiteral("options"), pair(u"Options : audio, sous-titres, image", u"Options: audio, subtitles, picture") },
+        { QStringLiteral("channels"), pair(u"Chaînes", u"Channels") },
+        { QStringLiteral("closeList"), pair(u"Fermer la liste", u"Close the list") },
+        { QStringLiteral("nowPlaying"), pair(u"En cours", u"Now playing") },
+    };
+}
+
 namespace
 {
 

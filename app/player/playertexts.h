@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 struct Episode;
@@ -36,6 +37,9 @@ namespace PlayerTexts
 // "Next  21:00  Title".
 [[nodiscard]] QString nextLine(const Programme &next);
 [[nodiscard]] QString aspectTitle(VideoEngine::AspectMode mode);
+
+// The fixed labels of the screen by name ("close", "retry", "live"...).
+[[nodiscard]] QVariantMap labels();
 
 // One section of the options menu.
 struct MenuEntry {

@@ -2,6 +2,7 @@
 
 #include "catalog/episode.h"
 #include "catalog/programme.h"
+#include "format.h"
 #include "text/tr.h"
 
 #include <QLocale>
@@ -12,22 +13,12 @@ namespace PlayerTexts
 
 QString clock(double seconds)
 {
-    const qint64 s = std::isfinite(seconds) && seconds > 0 ? qint64(seconds) : 0;
-    if (s < 3600)
-        return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600)
-        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
+    return Format::clock(seconds);
 }
 
 QString hour(const QDateTime &date)
 {
-    const QDateTime local = date.toLocalTime();
-    if (!Tr::english())
-        return QLocale(QLocale::French, QLocale::France).toString(local, QStringLiteral("HH:mm"));
-    return QLocale(QLocale::English, QLocale::UnitedStates)
-        .toString(local, Tr::clock24() ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP"));
+    return Format::hour(date);
 }
 
 QString spinnerText(VideoEngine::Status status, bool live, const QString &title)
@@ -128,7 +119,8 @@ QVariantMap labels()
         { QStringLiteral("back10"), pair(u"Reculer de 10 secondes", u"Back 10 seconds") },
         { QStringLiteral("forward10"), pair(u"Avancer de 10 secondes", u"Forward 10 seconds") },
         { QStringLiteral("channelList"), pair(u"Liste des chaînes", u"Channel list") },
-        { QStringLiteral("options"), pair(u"Options : audio, sous-titres, image", u"Options: audio, subtitles, picture") },
+        { QStringLiteral("options"),
+            pair(u"Options : audio, sous-titres, image", u"Options: audio, subtitles, picture") },
         { QStringLiteral("channels"), pair(u"Chaînes", u"Channels") },
         { QStringLiteral("closeList"), pair(u"Fermer la liste", u"Close the list") },
         { QStringLiteral("nowPlaying"), pair(u"En cours", u"Now playing") },

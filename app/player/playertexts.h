@@ -16,7 +16,7 @@ struct Programme;
 namespace PlayerTexts
 {
 
-// Whole seconds as "m:ss" under an hour, else "h:mm:ss"; negative or non-finite counts as 0.
+// The kit's formats, named here for the screen's rules.
 [[nodiscard]] QString clock(double seconds);
 // Hour of a date in the device's zone: French "HH:mm"; English "HH:mm" or "h:mm AM" by the
 // 24-hour choice.

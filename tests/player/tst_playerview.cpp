@@ -98,7 +98,7 @@ void TestPlayerView::initTestCase()
         m_server.route(u"/live/%1.ts"_s.arg(n), { .body = liveBytes });
 
     m_app = AppModel::instance();
-    QVERIFY(TestSupport::wait(m_app->connect(Source::demo())).ok());
+    QVERIFY(TestSupport::wait(m_app->connectSource(Source::demo())).ok());
 
     m_engine.addImportPath(u"qrc:/qt/qml"_s);
     m_component = std::make_unique<QQmlComponent>(&m_engine);
@@ -251,7 +251,8 @@ void TestPlayerView::missingMovieShowsErrorCard()
     playMovie(u"/missing.mp4"_s);
     PlayerController *player = controller();
     QTRY_VERIFY_WITH_TIMEOUT(find(u"errorCard"_s), startTimeoutMs);
-    QCOMPARE(find(u"errorMessage"_s)->property("text").toString(), u"Can't play: the server doesn't send this video."_s);
+    QCOMPARE(
+        find(u"errorMessage"_s)->property("text").toString(), u"Can't play: the server doesn't send this video."_s);
     grab(u"error-card"_s);
     const auto requests = [this] { return m_server.requests().size(); };
     const qsizetype before = requests();
@@ -323,9 +324,8 @@ void TestPlayerView::tracksFromTheOptionsMenu()
             if (entry->property("title").toString() == title)
                 matches << entry;
         }
-        std::sort(matches.begin(), matches.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->mapToScene({}).y() < b->mapToScene({}).y();
-        });
+        std::sort(matches.begin(), matches.end(),
+            [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
         QVERIFY2(matches.size() > nth, qPrintable(title));
         grab(u"options-menu"_s);
         click(matches.at(nth));

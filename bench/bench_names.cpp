@@ -33,10 +33,12 @@ void cleanTitle(benchmark::State &state)
     runOverNames(state, [](const QString &name) { return TextTools::cleanTitle(name); });
 }
 
-// One hostile name: `state.range(0)` characters of an unclosed-group pattern (0: "(", 1: "[", 2: "(a [b ").
+// One hostile name: `state.range(0)` characters of a repeated pattern: unclosed groups (0: "(",
+// 1: "[", 2: "(a [b "), or a tail of tags and years (3: "HD - 2001 ").
 void cleanTitleLong(benchmark::State &state)
 {
-    static const QString patterns[] = { QStringLiteral("("), QStringLiteral("["), QStringLiteral("(a [b ") };
+    static const QString patterns[]
+        = { QStringLiteral("("), QStringLiteral("["), QStringLiteral("(a [b "), QStringLiteral("HD - 2001 ") };
     const QString &pattern = patterns[state.range(1)];
     const QString name = pattern.repeated(state.range(0) / pattern.size());
     for (auto _ : state)
@@ -49,7 +51,7 @@ void cleanTitleLong(benchmark::State &state)
 BENCHMARK(cleanChannel)->Unit(benchmark::kMillisecond);
 BENCHMARK(cleanTitle)->Unit(benchmark::kMillisecond);
 BENCHMARK(cleanTitleLong)
-    ->ArgsProduct({ { 100000, 400000 }, { 0, 1, 2 } })
+    ->ArgsProduct({ { 100000, 400000 }, { 0, 1, 2, 3 } })
     ->ArgNames({ "chars", "pattern" })
     ->Unit(benchmark::kMillisecond);
 

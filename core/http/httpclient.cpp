@@ -41,13 +41,15 @@ public:
         m_total.setInterval(HTTPClient::resourceTimeoutSecs * 1000);
         connect(&m_idle, &QTimer::timeout, this, &Transfer::expire);
         connect(&m_total, &QTimer::timeout, this, &Transfer::expire);
-        // The clocks start when the request leaves, not while it waits for one of the host's
-        // connections behind other requests.
+        // The idle clock starts when the request leaves, not while it waits for one of the host's
+        // connections behind other requests; the whole-transfer bound counts from the start, so a
+        // request that is never reported sent still ends.
         connect(reply, &QNetworkReply::socketStartedConnecting, this, &Transfer::active);
         connect(reply, &QNetworkReply::requestSent, this, &Transfer::active);
         connect(reply, &QNetworkReply::metaDataChanged, this, &Transfer::checkLength);
         connect(reply, &QNetworkReply::readyRead, this, &Transfer::collect);
         connect(reply, &QNetworkReply::downloadProgress, this, &Transfer::active);
+        m_total.start();
     }
 
     // Whatever arrived after the last readyRead.
@@ -67,12 +69,7 @@ public:
     bool writeFailed = false;
 
 private:
-    void active()
-    {
-        if (!m_total.isActive() && !timedOut)
-            m_total.start();
-        m_idle.start();
-    }
+    void active() { m_idle.start(); }
 
     void expire()
     {

@@ -1,11 +1,12 @@
 // Peak memory of large replies: a guide of about 1 GB (plain, gzip file, gzip-coded) downloaded and
 // read through the repository, and in-memory replies at and beyond the client's bound (a plain
-// body, a gzip bomb). Each case runs in a fresh process, so its peak resident size (VmHWM) is its
-// own; the server is another process that generates the bodies as it sends them.
+// body, a gzip bomb, coded or as a gzip file). Each case runs in a fresh process, so its peak resident size (VmHWM) is
+// its own; the server is another process that generates the bodies as it sends them.
 //
 // NUVO_BENCH_GUIDE_MB sets the guide's size (default 1024).
 
 #include "catalog/livechannel.h"
+#include "common/gzip.h"
 #include "http/httpclient.h"
 #include "repository/repository.h"
 #include "source/source.h"
@@ -187,7 +188,7 @@ void handle(int fd)
         Zeros zeros { size };
         for (QByteArray piece = zeros.next(); ok && !piece.isEmpty(); piece = zeros.next())
             ok = sendChunk(fd, piece);
-    } else if (path == "/bomb") {
+    } else if (path == "/bomb" || path == "/bomb.gz") {
         Zeros zeros { size };
         ok = sendGzip(fd, zeros);
     }
@@ -290,6 +291,23 @@ Outcome fetchInMemory(quint16 port, const QString &path, qint64 size)
     return outcome;
 }
 
+// A gzip file (not a coded reply) inflated in memory, as a downloaded playlist is.
+Outcome inflateFile(quint16 port, qint64 size)
+{
+    Outcome outcome;
+    outcome.baseKB = peakKB();
+    QElapsedTimer clock;
+    clock.start();
+    const Result<QByteArray> body = finish(
+        HTTPClient::shared().data(QStringLiteral("http://127.0.0.1:%1/bomb.gz?size=%2").arg(port).arg(size), 60));
+    const std::optional<QByteArray> inflated = body ? Gzip::decompress(body.value()) : std::nullopt;
+    outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
+    outcome.ok = inflated.has_value();
+    outcome.amount = inflated ? inflated->size() : 0;
+    outcome.peakKB = peakKB();
+    return outcome;
+}
+
 Server &server()
 {
     static Server s = startServer();
@@ -358,6 +376,11 @@ void registerAll()
     reply("in_memory/plain_500MiB_kept", "/plain", 500 * MiB);
     reply("in_memory/plain_600MiB_refused", "/plain", 600 * MiB);
     reply("in_memory/gzip_bomb_2GiB_refused", "/bomb", 2048 * MiB);
+    benchmark::RegisterBenchmark("in_memory/gzip_file_bomb_2GiB_refused",
+        [](benchmark::State &state) { runInChild(state, [](quint16 port) { return inflateFile(port, 2048 * MiB); }); })
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond);
 }
 
 } // namespace

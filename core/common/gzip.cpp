@@ -40,6 +40,8 @@ qsizetype bodyStart(QByteArrayView data)
     return p;
 }
 
+constexpr qsizetype largeOutput = 16 * 1024 * 1024;
+
 std::optional<QByteArray> inflateRaw(QByteArrayView body, qsizetype limit)
 {
     // One call feeds the whole body; downloads are bounded far below zlib's 4 GiB input counter.
@@ -57,7 +59,9 @@ std::optional<QByteArray> inflateRaw(QByteArrayView body, qsizetype limit)
         if (qsizetype(stream.total_out) == out.size()) {
             if (out.size() >= limit)
                 break;
-            out.resize(qMin(out.size() * 2, limit));
+            // Doubling copies the output into a block twice its size; a large output gets the
+            // limit's whole block once instead, which costs only the pages written.
+            out.resize(out.size() >= largeOutput ? limit : qMin(out.size() * 2, limit));
         }
         stream.next_out = reinterpret_cast<Bytef *>(out.data()) + stream.total_out;
         stream.avail_out = static_cast<uInt>(out.size() - qsizetype(stream.total_out));

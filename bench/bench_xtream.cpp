@@ -1,8 +1,10 @@
+#include "pairedrun.h"
 #include "xtream/xtreamparse.h"
 #include "xtreamgen.h"
 
 #include <QJsonDocument>
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 namespace
 {
@@ -15,38 +17,61 @@ const QByteArray &reply()
     return generated;
 }
 
-// The whole reply into Movie values, names cleaned.
+void simdjsonParse(const QByteArray &bytes)
+{
+    simdjson::dom::parser parser;
+    auto doc = parser.parse(bytes.constData(), size_t(bytes.size()));
+    if (doc.error())
+        std::abort();
+    benchmark::DoNotOptimize(doc.value_unsafe());
+}
+
+// The whole reply into Movie values, names cleaned, against simdjson's own parse of the bytes.
 void vodStreams(benchmark::State &state)
 {
     const QByteArray &bytes = reply();
     qsizetype parsed = 0;
-    for (auto _ : state) {
-        QList<Movie> movies = XtreamParse::vodStreams(bytes);
-        parsed = movies.size();
-        benchmark::DoNotOptimize(movies.constData());
-        // Releasing the list is the caller's business, not parsing.
-        state.PauseTiming();
-        movies = {};
-        state.ResumeTiming();
-    }
+    PairedRun::measure(
+        state, [&] { simdjsonParse(bytes); },
+        [&] {
+            const QList<Movie> movies = XtreamParse::vodStreams(bytes);
+            parsed = movies.size();
+        });
     if (parsed != movieCount)
         state.SkipWithError("not every movie was parsed");
-    state.SetBytesProcessed(state.iterations() * bytes.size());
     state.counters["reply MB"] = double(bytes.size()) / 1e6;
 }
 
-// The JSON decoding alone, to see where the time goes.
-void jsonOnly(benchmark::State &state)
+// Peak resident memory while the reply becomes movies (the reply itself included).
+void vodStreamsPeakMemory(benchmark::State &state)
 {
     const QByteArray &bytes = reply();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    double before = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        before = PeakMemory::currentMB();
+        if (!PeakMemory::reset())
+            state.SkipWithError("peak memory cannot be reset here");
+        const QList<Movie> movies = XtreamParse::vodStreams(bytes);
+        peak = PeakMemory::peakMB();
+        benchmark::DoNotOptimize(movies.constData());
+    }
+    state.counters["peak MB"] = peak;
+    state.counters["before MB"] = before;
+}
+
+// Qt's JSON decoding alone against simdjson's, to see where the time went before.
+void qtJsonOnly(benchmark::State &state)
+{
+    const QByteArray &bytes = reply();
+    PairedRun::measure(
+        state, [&] { simdjsonParse(bytes); }, [&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes)); });
 }
 
 } // namespace
 
-BENCHMARK(vodStreams)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(jsonOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(vodStreamsPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(vodStreams)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(qtJsonOnly)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 BENCHMARK_MAIN();

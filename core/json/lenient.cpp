@@ -1,5 +1,8 @@
 #include "lenient.h"
 
+#include "text/unicodetext.h"
+#include "json/jsonfields.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 #include <clocale>
@@ -10,19 +13,9 @@
 namespace
 {
 
-bool isTrimmed(QChar c)
+constexpr bool isTrimmed(char16_t u)
 {
-    const char16_t u = c.unicode();
-    if (u == 0x09 || (u >= 0x0A && u <= 0x0D) || u == 0x85)
-        return true;
-    switch (c.category()) {
-    case QChar::Separator_Space:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
-    }
+    return UnicodeText::isWhitespace(u) || (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
 locale_t cLocale()
@@ -37,20 +30,62 @@ QString shortestDouble(double d)
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
+// Integral values within 64 bits print as integers (3.0 gives "3").
+QString doubleText(double d)
+{
+    if (std::isfinite(d) && d == std::trunc(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+        return QString::number(static_cast<qint64>(d));
+    return shortestDouble(d);
+}
+
+std::optional<QString> finished(const QString &text)
+{
+    const QStringView trimmed = Lenient::trimmedWithLineBreaks(text);
+    if (trimmed.isEmpty() || trimmed == u"null")
+        return std::nullopt;
+    return trimmed.size() == text.size() ? text : trimmed.toString();
+}
+
+bool isPlainEnd(char c)
+{
+    return c > ' ' && c < 0x7F;
+}
+
+std::optional<QString> textOf(std::string_view utf8)
+{
+    // Most texts start and end with a visible ASCII character: nothing to trim.
+    if (!utf8.empty() && isPlainEnd(utf8.front()) && isPlainEnd(utf8.back())) {
+        if (utf8 == "null")
+            return std::nullopt;
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    }
+    return finished(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+}
+
+bool isTrueText(const QString &s)
+{
+    const QString lower = s.toLower();
+    return lower == u"1" || lower == u"true" || lower == u"yes";
+}
+
 } // namespace
+
+std::optional<JsonDocument::Element> jsonMember(simdjson::dom::object object, std::string_view key)
+{
+    std::optional<JsonDocument::Element> found;
+    for (const auto member : object) {
+        if (member.key == key)
+            found = member.value;
+    }
+    return found;
+}
 
 namespace Lenient
 {
 
 QStringView trimmedWithLineBreaks(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimmed(text[begin]))
-        ++begin;
-    while (end > begin && isTrimmed(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
+    return UnicodeText::trimmed(text, isTrimmed);
 }
 
 std::optional<QString> str(const QJsonValue &value)
@@ -62,21 +97,69 @@ std::optional<QString> str(const QJsonValue &value)
         break;
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QJsonValue::Double: {
-        const double d = value.toDouble();
-        // Integral values within 64 bits print as integers (3.0 gives "3").
-        if (std::isfinite(d) && d == std::trunc(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
-            return QString::number(static_cast<qint64>(d));
-        text = shortestDouble(d);
-        break;
-    }
+    case QJsonValue::Double:
+        return doubleText(value.toDouble());
     default:
         return std::nullopt;
     }
-    const QStringView trimmed = trimmedWithLineBreaks(text);
-    if (trimmed.isEmpty() || trimmed == u"null")
+    return finished(text);
+}
+
+std::optional<QString> str(const Value &value)
+{
+    if (!value)
         return std::nullopt;
-    return trimmed.size() == text.size() ? text : trimmed.toString();
+    using Type = simdjson::dom::element_type;
+    const JsonDocument::Element &e = *value;
+    switch (e.type()) {
+    case Type::STRING:
+        return textOf(e.get_string().value_unsafe());
+    case Type::BOOL:
+        return e.get_bool().value_unsafe() ? QStringLiteral("1") : QStringLiteral("0");
+    case Type::INT64:
+        return QString::number(e.get_int64().value_unsafe());
+    case Type::UINT64:
+        return QString::number(e.get_uint64().value_unsafe());
+    case Type::DOUBLE:
+        return doubleText(e.get_double().value_unsafe());
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<qint64> int64(const Value &value)
+{
+    if (value && value->type() == simdjson::dom::element_type::INT64)
+        return value->get_int64().value_unsafe();
+    const auto s = str(value);
+    return s ? parseInt(*s) : std::nullopt;
+}
+
+bool flag(const Value &value)
+{
+    if (value && value->type() == simdjson::dom::element_type::BOOL)
+        return value->get_bool().value_unsafe();
+    const auto s = str(value);
+    return s && isTrueText(*s);
+}
+
+std::optional<QString> firstURL(const Value &value)
+{
+    if (!value)
+        return std::nullopt;
+    const auto startsWithHttp = [](std::string_view s) { return s.substr(0, 4) == "http"; };
+    std::string_view text;
+    if (value->get_string().get(text) == simdjson::SUCCESS)
+        return startsWithHttp(text) ? std::optional(QString::fromUtf8(text.data(), qsizetype(text.size())))
+                                    : std::nullopt;
+    simdjson::dom::array array;
+    if (value->get_array().get(array) != simdjson::SUCCESS)
+        return std::nullopt;
+    for (const JsonDocument::Element e : array) {
+        if (e.get_string().get(text) == simdjson::SUCCESS && startsWithHttp(text))
+            return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> str(const QJsonObject &object, QStringView key)

@@ -2,6 +2,7 @@
 #include "episodematch.h"
 #include "m3ulines.h"
 #include "m3utext.h"
+#include "text/unicodetext.h"
 
 #include <unicode/regex.h>
 
@@ -97,8 +98,9 @@ std::optional<M3U::EpisodeMarker> markerFrom(const EpisodeMatch::Groups &g)
 {
     const std::optional<int> season = decimal(g.season, false);
     const std::optional<int> episode = decimal(g.episode, false);
-    const QStringView show = trimmedOf(g.show, u" -\u2013._|:");
-    const QStringView rest = trimmedOf(g.rest, u" -\u2013._|:");
+    const auto isJoiner = [](char16_t c) { return QStringView(u" -\u2013._|:").contains(QChar(c)); };
+    const QStringView show = UnicodeText::trimmed(g.show, isJoiner);
+    const QStringView rest = UnicodeText::trimmed(g.rest, isJoiner);
     if (!season || !episode || show.isEmpty())
         return std::nullopt;
     return M3U::EpisodeMarker { show.toString(), *season, *episode,
@@ -132,7 +134,7 @@ QString extinfName(QStringView line)
         if (line[i] == u'"')
             quoted = !quoted;
         else if (!quoted)
-            return trimmed(line.sliced(i + 1)).toString();
+            return UnicodeText::trimmedWhitespace(line.sliced(i + 1)).toString();
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "m3ulines.h"
 #include "m3u.h"
 #include "m3utext.h"
+#include "text/unicodetext.h"
 
 #include "text/tr.h"
 
@@ -43,7 +44,7 @@ std::optional<QString> headerGuide(QStringView line)
     const QList<QStringView> pieces = QStringView(*it).split(u',', Qt::SkipEmptyParts);
     if (pieces.isEmpty())
         return std::nullopt;
-    const QStringView first = trimmed(pieces.first());
+    const QStringView first = UnicodeText::trimmedWhitespace(pieces.first());
     if (!first.startsWith(u"http"))
         return std::nullopt;
     return first.toString();
@@ -100,7 +101,7 @@ void readExtinf(QStringView line, LineState &s, const QString &fallbackGroup)
         s.group = s.lastGroup;
     else
         s.group = s.lastGroup = attrs.groupTitle->toString();
-    s.num = attrs.tvgChno ? decimal(trimmed(*attrs.tvgChno)).value_or(0) : 0;
+    s.num = attrs.tvgChno ? decimal(UnicodeText::trimmedWhitespace(*attrs.tvgChno)).value_or(0) : 0;
     s.name = M3U::extinfName(line);
     if (s.name.isEmpty())
         s.name = attrs.tvgName ? attrs.tvgName->toString() : untitled();
@@ -111,7 +112,7 @@ void readExtgrp(QStringView line, LineState &s)
     const qsizetype colon = findChar<u':'>(line);
     if (colon < 0)
         return;
-    const QStringView value = trimmed(line.sliced(colon + 1));
+    const QStringView value = UnicodeText::trimmedWhitespace(line.sliced(colon + 1));
     if (!value.isEmpty())
         s.group = value.toString();
 }
@@ -121,7 +122,7 @@ void readUserAgent(QStringView line, LineState &s)
     const qsizetype eq = findChar<u'='>(line);
     if (eq < 0)
         return;
-    const QStringView value = trimmed(line.sliced(eq + 1));
+    const QStringView value = UnicodeText::trimmedWhitespace(line.sliced(eq + 1));
     s.userAgent = value.isEmpty() ? std::nullopt : std::optional<QString>(value.toString());
 }
 
@@ -166,7 +167,7 @@ std::optional<QString> read(QStringView text, const EntrySink &onEntry)
     LineState state;
     state.group = fallbackGroup;
     forEachLine(text, [&](QStringView raw) {
-        const QStringView line = trimmed(raw);
+        const QStringView line = UnicodeText::trimmedWhitespace(raw);
         if (line.isEmpty())
             return;
         if (line.front() == u'#')

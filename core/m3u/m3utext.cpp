@@ -66,35 +66,6 @@ qsizetype graphemeCount(QStringView s)
 namespace M3UText
 {
 
-bool isSpace(QChar c)
-{
-    if (c == u' ' || c == u'\t')
-        return true;
-    return c.unicode() >= 0x80 && c.category() == QChar::Separator_Space;
-}
-
-QStringView trimmed(QStringView s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && isSpace(s[b]))
-        ++b;
-    while (e > b && isSpace(s[e - 1]))
-        --e;
-    return s.sliced(b, e - b);
-}
-
-QStringView trimmedOf(QStringView s, QStringView set)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && set.contains(s[b]))
-        ++b;
-    while (e > b && set.contains(s[e - 1]))
-        --e;
-    return s.sliced(b, e - b);
-}
-
 std::optional<int> decimal(QStringView s, bool allowSign)
 {
     bool negative = false;

@@ -43,10 +43,6 @@ template <char16_t C> [[nodiscard]] qsizetype findChar(QStringView s, qsizetype 
     return findFirstOf<C>(s, from);
 }
 
-// Space, tab and the other Unicode space separators; line breaks are not white space here.
-[[nodiscard]] bool isSpace(QChar c);
-[[nodiscard]] QStringView trimmed(QStringView s);
-[[nodiscard]] QStringView trimmedOf(QStringView s, QStringView set);
 // Decimal digits 0-9 with an optional leading sign; none when empty, not a number or out of range.
 [[nodiscard]] std::optional<int> decimal(QStringView s, bool allowSign = true);
 

@@ -1,3 +1,4 @@
+#include "json/jsonfields.h"
 #include "json/lenient.h"
 
 #include <QJsonArray>
@@ -11,6 +12,19 @@ QJsonObject wrap(const QByteArray &valueJson)
 {
     return QJsonDocument::fromJson("{\"k\":" + valueJson + "}").object();
 }
+
+// The same value as a member of a reply parsed for the list builders; both paths read alike.
+struct Member {
+    explicit Member(const QByteArray &valueJson)
+        : doc(JsonDocument::parse("{\"k\":" + valueJson + "}"))
+    {
+    }
+    Lenient::Value value(std::string_view key = "k") const
+    {
+        return jsonMember(doc.root().get_object().value_unsafe(), key);
+    }
+    JsonDocument doc;
+};
 } // namespace
 
 class TestLenient : public QObject
@@ -51,6 +65,10 @@ private Q_SLOTS:
         if (present)
             QCOMPARE(*got, expected);
         QVERIFY(!Lenient::str(wrap(value), u"missing"));
+        const Member member(value);
+        QVERIFY(member.doc.isValid());
+        QCOMPARE(Lenient::str(member.value()), got);
+        QVERIFY(!Lenient::str(member.value("missing")));
     }
 
     void int64_data()
@@ -86,6 +104,7 @@ private Q_SLOTS:
         QCOMPARE(got.has_value(), present);
         if (present)
             QCOMPARE(*got, expected);
+        QCOMPARE(Lenient::int64(Member(value).value()), got);
     }
 
     // Numbers never depend on the process locale: a French decimal comma must not creep in.
@@ -100,6 +119,8 @@ private Q_SLOTS:
         QVERIFY(!Lenient::int64(wrap("\"12,9\""), u"k"));
         QCOMPARE(Lenient::parseDouble(u"7.5"), std::optional<double>(7.5));
         QCOMPARE(Lenient::str(wrap("7.5"), u"k"), std::optional(QStringLiteral("7.5")));
+        QCOMPARE(Lenient::int64(Member("\"12.9\"").value()), std::optional<qint64>(12));
+        QCOMPARE(Lenient::str(Member("7.5").value()), std::optional(QStringLiteral("7.5")));
         std::setlocale(LC_ALL, previous.constData());
     }
 
@@ -125,6 +146,8 @@ private Q_SLOTS:
         QFETCH(bool, expected);
         QCOMPARE(Lenient::flag(wrap(value), u"k"), expected);
         QVERIFY(!Lenient::flag(wrap(value), u"missing"));
+        QCOMPARE(Lenient::flag(Member(value).value()), expected);
+        QVERIFY(!Lenient::flag(Member(value).value("missing")));
     }
 
     void firstURL_data()
@@ -145,6 +168,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, value);
         QFETCH(QString, expected);
         QCOMPARE(Lenient::firstURL(wrap(value), u"k").value_or(QString()), expected);
+        QCOMPARE(Lenient::firstURL(Member(value).value()).value_or(QString()), expected);
     }
 };
 

@@ -254,7 +254,7 @@ void TestXtreamParse::categories_data()
     QTest::addRow("over-long id keeps the list")
         << QByteArray(R"([{"category_id":99999999999999999999,"category_name":"Big"},)"
                       R"({"category_id":"8","category_name":"Eight"}])")
-        << QStringList { QStringLiteral("1e+20=Big"), QStringLiteral("8=Eight") };
+        << QStringList { QStringLiteral("99999999999999999999=Big"), QStringLiteral("8=Eight") };
     QTest::addRow("byte order mark") << QByteArray("\xEF\xBB\xBF[{\"category_id\":1,\"category_name\":\"N\"}]")
                                      << QStringList { QStringLiteral("1=N") };
     QTest::addRow("json null") << QByteArray("null") << QStringList();
@@ -337,7 +337,11 @@ void TestXtreamParse::liveStreams_data()
     QTest::addRow("unnamed, English") << QByteArray(R"({"stream_id":1,"name":null})") << true << "live:1"
                                       << "Untitled" << 0 << 0 << QString();
     QTest::addRow("over-long stream id") << QByteArray(R"({"stream_id":99999999999999999999,"name":"X"})") << false
-                                         << "live:1e+20" << x << 0 << 0 << QString();
+                                         << "live:99999999999999999999" << x << 0 << 0 << QString();
+    QTest::addRow("stream id above 2^53") << QByteArray(R"({"stream_id":9007199254740993,"name":"X"})") << false
+                                          << "live:9007199254740993" << x << 0 << 0 << QString();
+    QTest::addRow("stream id below -2^63") << QByteArray(R"({"stream_id":-9223372036854775809,"name":"X"})") << false
+                                           << "live:-9223372036854775809" << x << 0 << 0 << QString();
     QTest::addRow("stream id null") << QByteArray(R"({"stream_id":null,"name":"X"})") << false << QString() << x << 0
                                     << 0 << QString();
     QTest::addRow("stream id \"null\"") << QByteArray(R"({"stream_id":"null","name":"X"})") << false << QString() << x

@@ -1,0 +1,162 @@
+#include "xtreamlists.h"
+
+#include "text/texttools.h"
+#include "xtream/xtreamparse.h"
+#include "xtream/xtreamreaders.h"
+
+#include <QSet>
+
+#include <limits>
+
+using namespace XtreamReaders;
+using Lenient::str;
+
+namespace
+{
+
+int archiveDays(const Value &archive, const Value &duration)
+{
+    if (!Lenient::flag(archive))
+        return 0;
+    const auto days = Lenient::int64(duration);
+    if (!days || *days < 2)
+        return 1;
+    return static_cast<int>(std::min<qint64>(*days, std::numeric_limits<int>::max()));
+}
+
+std::optional<LiveChannel> liveChannel(const Object &o, const Fallbacks &fallbacks)
+{
+    enum { StreamId, Name, Icon, Category, EpgId, Num, Archive, ArchiveDuration };
+    static constexpr JsonFields<8>::Keys keys = { "stream_id", "name", "stream_icon", "category_id", "epg_channel_id",
+        "num", "tv_archive", "tv_archive_duration" };
+    const JsonFields<8> f(o, keys);
+    auto streamId = str(f[StreamId]);
+    if (!streamId)
+        return std::nullopt;
+    LiveChannel c;
+    c.id = QStringLiteral("live:") + *streamId;
+    c.streamId = std::move(streamId);
+    c.rawName = str(f[Name]).value_or(fallbacks.untitledChannel);
+    auto clean = TextTools::cleanChannel(c.rawName);
+    c.name = std::move(clean.name);
+    c.badges = std::move(clean.badges);
+    c.logo = imageOf(f[Icon]);
+    c.categoryId = str(f[Category]).value_or(QString());
+    c.tvgId = str(f[EpgId]);
+    c.num = intOf(f[Num]).value_or(0);
+    c.archiveDays = archiveDays(f[Archive], f[ArchiveDuration]);
+    return c;
+}
+
+std::optional<Movie> movie(const Object &o, const Fallbacks &fallbacks)
+{
+    enum { StreamId, Name, Title, Year, Icon, Cover, Rating, Added, Extension, Category };
+    static constexpr JsonFields<10>::Keys keys = { "stream_id", "name", "title", "year", "stream_icon", "cover",
+        "rating", "added", "container_extension", "category_id" };
+    const JsonFields<10> f(o, keys);
+    auto streamId = str(f[StreamId]);
+    if (!streamId)
+        return std::nullopt;
+    Movie m;
+    m.id = QStringLiteral("vod:") + *streamId;
+    m.streamId = std::move(streamId);
+    m.rawName = firstOf(textOf, f[Name], f[Title]).value_or(fallbacks.untitled);
+    auto clean = TextTools::cleanTitle(m.rawName);
+    m.name = std::move(clean.name);
+    m.badges = std::move(clean.badges);
+    m.year = orElse(yearInRange(Lenient::int64(f[Year])), clean.year);
+    m.poster = firstOf(imageOf, f[Icon], f[Cover]);
+    m.rating = ratingOf(f[Rating]);
+    m.added = dateOf(f[Added]);
+    m.ext = str(f[Extension]).value_or(QStringLiteral("mp4"));
+    m.categoryId = str(f[Category]).value_or(QString());
+    return m;
+}
+
+std::optional<Series> oneSeries(const Object &o, const Fallbacks &fallbacks)
+{
+    enum { SeriesId, Name, Title, ReleaseDate, ReleaseDateSnake, Year, Cover, Plot, Genre, Rating, Category, Modified };
+    static constexpr JsonFields<12>::Keys keys = { "series_id", "name", "title", "releaseDate", "release_date", "year",
+        "cover", "plot", "genre", "rating", "category_id", "last_modified" };
+    const JsonFields<12> f(o, keys);
+    auto seriesId = str(f[SeriesId]);
+    if (!seriesId)
+        return std::nullopt;
+    Series s;
+    s.id = QStringLiteral("ser:") + *seriesId;
+    s.seriesId = std::move(*seriesId);
+    s.rawName = firstOf(textOf, f[Name], f[Title]).value_or(fallbacks.untitled);
+    auto clean = TextTools::cleanTitle(s.rawName);
+    s.name = std::move(clean.name);
+    // Only the first date text present is read, even when it gives no year.
+    auto dateText = firstOf(textOf, f[ReleaseDate], f[ReleaseDateSnake]);
+    if (!dateText)
+        dateText = str(f[Year]);
+    s.year = orElse(yearOfText(dateText), clean.year);
+    s.cover = imageOf(f[Cover]);
+    s.plot = str(f[Plot]);
+    s.genre = str(f[Genre]);
+    s.rating = ratingOf(f[Rating]);
+    s.categoryId = str(f[Category]).value_or(QString());
+    s.lastModified = dateOf(f[Modified]);
+    return s;
+}
+
+} // namespace
+
+namespace XtreamLists
+{
+
+QList<LiveChannel> liveStreams(const QByteArray &reply, qsizetype chunkItems)
+{
+    return listOf<LiveChannel>(reply, liveChannel, chunkItems);
+}
+
+QList<Movie> vodStreams(const QByteArray &reply, qsizetype chunkItems)
+{
+    return listOf<Movie>(reply, movie, chunkItems);
+}
+
+QList<Series> series(const QByteArray &reply, qsizetype chunkItems)
+{
+    return listOf<Series>(reply, oneSeries, chunkItems);
+}
+
+} // namespace XtreamLists
+
+namespace XtreamParse
+{
+
+QList<Category> categories(const QByteArray &reply)
+{
+    // Small lists whose first entry of an id wins: built in order on this thread.
+    QSet<QString> seen;
+    const Make<Category> make = [&seen](const Object &o, const Fallbacks &) -> std::optional<Category> {
+        static constexpr JsonFields<2>::Keys keys = { "category_id", "category_name" };
+        const JsonFields<2> f(o, keys);
+        auto id = str(f[0]);
+        const auto rawName = str(f[1]);
+        if (!id || !rawName || seen.contains(*id))
+            return std::nullopt;
+        seen.insert(*id);
+        return Category::make(*id, *rawName);
+    };
+    return listOf<Category>(reply, make, std::numeric_limits<qsizetype>::max() / 4);
+}
+
+QList<LiveChannel> liveStreams(const QByteArray &reply)
+{
+    return XtreamLists::liveStreams(reply, defaultChunkItems);
+}
+
+QList<Movie> vodStreams(const QByteArray &reply)
+{
+    return XtreamLists::vodStreams(reply, defaultChunkItems);
+}
+
+QList<Series> series(const QByteArray &reply)
+{
+    return XtreamLists::series(reply, defaultChunkItems);
+}
+
+} // namespace XtreamParse

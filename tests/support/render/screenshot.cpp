@@ -19,6 +19,9 @@ Q_IMPORT_QML_PLUGIN(Nuvoro_PlayerPlugin)
 #ifdef NUVO_RENDER_HAS_SCREENS
 Q_IMPORT_QML_PLUGIN(Nuvoro_ScreensPlugin)
 #endif
+#ifdef NUVO_RENDER_HAS_SHELL
+Q_IMPORT_QML_PLUGIN(Nuvoro_ShellPlugin)
+#endif
 
 int main(int argc, char **argv)
 {

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
@@ -232,6 +233,7 @@ struct Outcome {
     qint64 peakKB = 0;
     qint64 baseKB = 0;
     qint64 amount = 0; // programmes read, or body bytes
+    qint64 stored = 0; // size of the cached guide
     bool ok = false;
 };
 
@@ -273,6 +275,7 @@ Outcome readGuide(quint16 port, const QString &path)
     outcome.amount = programmes.size();
     outcome.ok = !programmes.isEmpty();
     outcome.peakKB = peakKB();
+    outcome.stored = QFileInfo(repo->cacheDirectory() + QStringLiteral("/epg.xml")).size();
     return outcome;
 }
 
@@ -345,6 +348,8 @@ template <typename Case> void runInChild(benchmark::State &state, Case measured)
         state.counters["peak_MB"] = double(outcome.peakKB) / 1024.0;
         state.counters["before_MB"] = double(outcome.baseKB) / 1024.0;
         state.counters["amount"] = double(outcome.amount);
+        if (outcome.stored > 0)
+            state.counters["stored_MB"] = double(outcome.stored) / double(MiB);
         state.counters["ok"] = outcome.ok ? 1 : 0;
     }
 }

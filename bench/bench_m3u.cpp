@@ -1,7 +1,13 @@
 #include "bench_m3u/playlistgen.h"
 #include "m3u/m3u.h"
+#include "pairedrun.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -20,41 +26,69 @@ const QByteArray &playlistBytes()
     return bytes;
 }
 
+// The playlist as a file, as the disk cache holds it.
+const QString &playlistFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("playlist.m3u"));
+        QFile file(p);
+        if (!file.open(QIODevice::WriteOnly) || file.write(playlistBytes()) != playlistBytes().size())
+            std::abort();
+        return p;
+    }();
+    return path;
+}
+
+QByteArray readFile()
+{
+    QFile file(playlistFile());
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    return file.readAll();
+}
+
+// The floor: reading the file and counting its lines.
+void readAndCountLines()
+{
+    const QByteArray bytes = readFile();
+    qsizetype lines = 0;
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    while (const void *lf = std::memchr(p, '\n', size_t(end - p))) {
+        ++lines;
+        p = static_cast<const char *>(lf) + 1;
+    }
+    benchmark::DoNotOptimize(lines);
+}
+
 void report(benchmark::State &state, const M3UCatalog &last)
 {
-    state.SetBytesProcessed(int64_t(state.iterations()) * playlistBytes().size());
-    state.counters["entries/s"] = benchmark::Counter(double(state.iterations()) * entries, benchmark::Counter::kIsRate);
     state.counters["MB"] = double(playlistBytes().size()) / 1e6;
     state.counters["live"] = double(last.live.size());
     state.counters["movies"] = double(last.movies.size());
     state.counters["series"] = double(last.series.size());
 }
 
-// The playlist text (already decoded) to the catalogue.
-void catalogFromText(benchmark::State &state)
+// The file to its catalogue, names cleaned, against reading it and counting its lines.
+void catalogFromFile(benchmark::State &state)
 {
-    const QString &text = playlistText();
+    M3UCatalog made;
     M3UCatalog last;
-    for (auto _ : state) {
-        M3UCatalog c = M3U::catalog(text);
-        state.PauseTiming();
-        last = std::move(c);
-        state.ResumeTiming();
-    }
+    PairedRun::measure(
+        state, readAndCountLines, [&] { made = M3U::catalog(readFile()); }, [&] { last = std::move(made); });
     report(state, last);
 }
 
-// Downloaded bytes to the catalogue: UTF-8 decoding included.
-void catalogFromBytes(benchmark::State &state)
+// The same on one thread, decoded whole: how the catalogue was built before.
+void catalogFromFileOnePiece(benchmark::State &state)
 {
-    const QByteArray &bytes = playlistBytes();
+    M3UCatalog made;
     M3UCatalog last;
-    for (auto _ : state) {
-        M3UCatalog c = M3U::catalog(QString::fromUtf8(bytes));
-        state.PauseTiming();
-        last = std::move(c);
-        state.ResumeTiming();
-    }
+    PairedRun::measure(
+        state, readAndCountLines,
+        [&] { made = M3U::catalog(QString::fromUtf8(readFile()), std::numeric_limits<qsizetype>::max() / 4); },
+        [&] { last = std::move(made); });
     report(state, last);
 }
 
@@ -73,8 +107,8 @@ void parseOnly(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(catalogFromText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(catalogFromBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(parseOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(catalogFromFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(catalogFromFileOnePiece)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(parseOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 BENCHMARK_MAIN();

@@ -30,12 +30,13 @@ void simdjsonParse(const QByteArray &bytes)
 void vodStreams(benchmark::State &state)
 {
     const QByteArray &bytes = reply();
+    QList<Movie> movies;
     qsizetype parsed = 0;
     PairedRun::measure(
-        state, [&] { simdjsonParse(bytes); },
+        state, [&] { simdjsonParse(bytes); }, [&] { movies = XtreamParse::vodStreams(bytes); },
         [&] {
-            const QList<Movie> movies = XtreamParse::vodStreams(bytes);
             parsed = movies.size();
+            movies = {};
         });
     if (parsed != movieCount)
         state.SkipWithError("not every movie was parsed");

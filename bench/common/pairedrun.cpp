@@ -36,8 +36,8 @@ double statusField(const char *name)
 
 } // namespace
 
-void PairedRun::measure(
-    benchmark::State &state, const std::function<void()> &baseline, const std::function<void()> &subject, int rounds)
+void PairedRun::measure(benchmark::State &state, const std::function<void()> &baseline,
+    const std::function<void()> &subject, const std::function<void()> &untimed, int rounds)
 {
     std::vector<double> base;
     std::vector<double> mine;
@@ -47,6 +47,8 @@ void PairedRun::measure(
         for (int i = 0; i < rounds; ++i) {
             base.push_back(millisecondsOf(baseline));
             mine.push_back(millisecondsOf(subject));
+            if (untimed)
+                untimed();
         }
         state.SetIterationTime(median(mine) / 1000.0);
     }

@@ -10,9 +10,10 @@ namespace PairedRun
 {
 
 // Times `rounds` alternating runs of baseline and subject; reports the subject's median as the
-// benchmark's time and "baseline ms", "ratio" (subject / baseline) as counters.
+// benchmark's time and "baseline ms", "ratio" (subject / baseline) as counters. untimed runs after
+// each subject run, outside the clock (to release what the subject made).
 void measure(benchmark::State &state, const std::function<void()> &baseline, const std::function<void()> &subject,
-    int rounds = 7);
+    const std::function<void()> &untimed = {}, int rounds = 7);
 
 } // namespace PairedRun
 

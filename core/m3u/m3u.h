@@ -32,7 +32,13 @@ struct EpisodeMarker {
     bool operator==(const EpisodeMarker &) const = default;
 };
 
+// Per-entry work runs on the thread pool in pieces of the text; the catalogue never depends on
+// their size (the second forms choose it, in characters or bytes).
 [[nodiscard]] M3UCatalog catalog(QStringView text);
+[[nodiscard]] M3UCatalog catalog(QStringView text, qsizetype pieceChars);
+// The playlist as downloaded: the same catalogue as from QString::fromUtf8(utf8), decoded in pieces.
+[[nodiscard]] M3UCatalog catalog(const QByteArray &utf8);
+[[nodiscard]] M3UCatalog catalog(const QByteArray &utf8, qsizetype pieceBytes);
 // The series' episodes by season, each season ordered by episode number (stable).
 [[nodiscard]] SeriesDetails details(const Series &series);
 

@@ -1,6 +1,9 @@
 #include "m3u.h"
 #include "m3ulines.h"
+#include "m3upieces.h"
 #include "m3utext.h"
+
+#include "common/parallel.h"
 
 #include "catalog/hash.h"
 #include "catalog/ids.h"
@@ -10,6 +13,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
+#include <variant>
+#include <vector>
 
 using namespace M3UText;
 
@@ -22,6 +28,10 @@ class GroupList
 public:
     void add(const QString &group)
     {
+        // Entries of a group usually follow each other and share its string.
+        if (!m_last.isNull() && group.constData() == m_last.constData() && group.size() == m_last.size())
+            return;
+        m_last = group;
         if (!m_seen.contains(group)) {
             m_seen.insert(group);
             m_order.append(group);
@@ -40,6 +50,72 @@ public:
 private:
     QSet<QString> m_seen;
     QStringList m_order;
+    QString m_last;
+};
+
+// An episode as far as it can be built before the series it joins is known.
+struct PreparedEpisode {
+    Episode episode;
+    std::optional<M3U::EpisodeMarker> marker;
+    std::optional<QString> logo;
+};
+
+// One entry with its per-entry work done (id and its hash, kind, cleaned name), ready to be placed.
+struct Prepared {
+    QString id;
+    size_t idHash = 0;
+    QString group;
+    std::variant<LiveChannel, Movie, PreparedEpisode> item;
+};
+
+// The ids seen so far, hashed where the entries were prepared: placing entries in order then costs
+// one probe each.
+class IdSet
+{
+public:
+    explicit IdSet(qsizetype expected) { rehash(std::bit_ceil(size_t(std::max<qsizetype>(expected, 8)) * 2)); }
+
+    // False when the id was there already.
+    bool insert(size_t hash, const QString &id)
+    {
+        if (2 * (m_count + 1) > m_slots.size())
+            rehash(m_slots.size() * 2);
+        for (size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            Slot &slot = m_slots[i];
+            if (!slot.used) {
+                slot = Slot { hash, id, true };
+                ++m_count;
+                return true;
+            }
+            if (slot.hash == hash && slot.id == id)
+                return false;
+        }
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        QString id;
+        bool used = false;
+    };
+
+    void rehash(size_t size)
+    {
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+        m_mask = size - 1;
+        for (Slot &slot : old) {
+            if (!slot.used)
+                continue;
+            size_t i = slot.hash & m_mask;
+            while (m_slots[i].used)
+                i = (i + 1) & m_mask;
+            m_slots[i] = std::move(slot);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    size_t m_count = 0;
 };
 
 struct SeriesBuild {
@@ -50,22 +126,25 @@ struct SeriesBuild {
     QList<Episode> episodes;
 };
 
+// Places prepared entries in playlist order: the first entry of an id wins, groups keep their
+// order of first appearance, episodes join their series.
 class Builder
 {
 public:
-    explicit Builder(qsizetype expectedEntries) { m_ids.reserve(expectedEntries); }
-    void add(const M3UEntry &entry);
+    explicit Builder(qsizetype expectedEntries)
+        : m_ids(expectedEntries)
+    {
+    }
+    void add(Prepared &&entry);
     [[nodiscard]] M3UCatalog finish(std::optional<QString> epgURL);
 
 private:
-    void addLive(const M3UEntry &entry, const QString &id);
-    void addMovie(const M3UEntry &entry, const QString &id);
-    void addEpisode(const M3UEntry &entry, const QString &id, const std::optional<M3U::EpisodeMarker> &marker);
-    [[nodiscard]] SeriesBuild &seriesFor(const M3UEntry &entry, const QString &show);
-    [[nodiscard]] qsizetype seriesIndex(const M3UEntry &entry, const QString &show);
+    void addEpisode(const QString &group, PreparedEpisode &&prepared);
+    [[nodiscard]] SeriesBuild &seriesFor(const QString &group, const std::optional<QString> &logo, const QString &show);
+    [[nodiscard]] qsizetype seriesIndex(const QString &group, const std::optional<QString> &logo, const QString &show);
     [[nodiscard]] static Series makeSeries(SeriesBuild &build);
 
-    QSet<QString> m_ids;
+    IdSet m_ids;
     GroupList m_liveGroups, m_movieGroups, m_seriesGroups;
     QList<LiveChannel> m_live;
     QList<Movie> m_movies;
@@ -75,8 +154,6 @@ private:
     QHash<QString, qsizetype> m_rawSeriesIndex;
     QString m_lastShow;
     qsizetype m_lastSeries = -1;
-    // Extensions repeat from item to item; the last one is reused rather than allocated again.
-    QString m_lastExt;
 };
 
 // The extension rule, sharing the string of the previous item when it is the same.
@@ -90,37 +167,11 @@ const QString &extensionOf(const M3UEntry &entry, const QString &fallback, QStri
     return last;
 }
 
-void Builder::add(const M3UEntry &entry)
+LiveChannel liveChannel(const M3UEntry &entry, QString &&id)
 {
-    QString id = Ids::fromURL(entry.url);
-    if (m_ids.contains(id))
-        return;
-    m_ids.insert(id);
-    switch (addressKind(entry.url)) {
-    case AddressKind::Series:
-        addEpisode(entry, id, M3U::episodeMarker(entry.name));
-        break;
-    case AddressKind::Movie:
-        addMovie(entry, id);
-        break;
-    case AddressKind::VideoFile:
-        if (auto marker = M3U::episodeMarker(entry.name))
-            addEpisode(entry, id, marker);
-        else
-            addMovie(entry, id);
-        break;
-    case AddressKind::Other:
-        addLive(entry, id);
-        break;
-    }
-}
-
-void Builder::addLive(const M3UEntry &entry, const QString &id)
-{
-    m_liveGroups.add(entry.group);
     TextTools::CleanChannel clean = TextTools::cleanChannel(entry.name);
     LiveChannel c;
-    c.id = id;
+    c.id = std::move(id);
     c.name = std::move(clean.name);
     c.rawName = entry.name;
     c.badges = std::move(clean.badges);
@@ -130,71 +181,124 @@ void Builder::addLive(const M3UEntry &entry, const QString &id)
     c.num = entry.num;
     c.url = entry.url;
     c.userAgent = entry.userAgent;
-    m_live.append(std::move(c));
+    return c;
 }
 
-void Builder::addMovie(const M3UEntry &entry, const QString &id)
+Movie movie(const M3UEntry &entry, QString &&id, QString &lastExt)
 {
-    m_movieGroups.add(entry.group);
     TextTools::CleanTitle clean = TextTools::cleanTitle(entry.name);
     Movie m;
-    m.id = id;
     m.streamId = Ids::numericPart(id);
+    m.id = std::move(id);
     m.name = std::move(clean.name);
     m.rawName = entry.name;
     m.year = clean.year;
     m.badges = std::move(clean.badges);
     m.poster = entry.logo;
     static const QString movieDefault = QStringLiteral("mp4");
-    m.ext = extensionOf(entry, movieDefault, m_lastExt);
+    m.ext = extensionOf(entry, movieDefault, lastExt);
     m.categoryId = entry.group;
     m.url = entry.url;
-    m_movies.append(std::move(m));
+    return m;
 }
 
-SeriesBuild &Builder::seriesFor(const M3UEntry &entry, const QString &show)
+PreparedEpisode episode(
+    const M3UEntry &entry, QString &&id, std::optional<M3U::EpisodeMarker> &&marker, QString &lastExt)
+{
+    PreparedEpisode p;
+    Episode &e = p.episode;
+    e.episodeId = Ids::numericPart(id).value_or(id);
+    e.id = std::move(id);
+    static const QString episodeDefault = QStringLiteral("mkv");
+    e.ext = extensionOf(entry, episodeDefault, lastExt);
+    e.image = entry.logo;
+    e.url = entry.url;
+    p.marker = std::move(marker);
+    p.logo = entry.logo;
+    return p;
+}
+
+// The per-entry work, which needs nothing of the other entries.
+Prepared prepare(const M3UEntry &entry, QString &lastExt)
+{
+    QString id = Ids::fromURL(entry.url);
+    Prepared p;
+    p.id = id;
+    p.idHash = qHash(id);
+    p.group = entry.group;
+    switch (addressKind(entry.url)) {
+    case AddressKind::Series:
+        p.item = episode(entry, std::move(id), M3U::episodeMarker(entry.name), lastExt);
+        break;
+    case AddressKind::Movie:
+        p.item = movie(entry, std::move(id), lastExt);
+        break;
+    case AddressKind::VideoFile:
+        if (auto marker = M3U::episodeMarker(entry.name))
+            p.item = episode(entry, std::move(id), std::move(marker), lastExt);
+        else
+            p.item = movie(entry, std::move(id), lastExt);
+        break;
+    case AddressKind::Other:
+        p.item = liveChannel(entry, std::move(id));
+        break;
+    }
+    return p;
+}
+
+void Builder::add(Prepared &&entry)
+{
+    if (!m_ids.insert(entry.idHash, entry.id))
+        return;
+    if (auto *live = std::get_if<LiveChannel>(&entry.item)) {
+        m_liveGroups.add(entry.group);
+        m_live.append(std::move(*live));
+    } else if (auto *m = std::get_if<Movie>(&entry.item)) {
+        m_movieGroups.add(entry.group);
+        m_movies.append(std::move(*m));
+    } else {
+        addEpisode(entry.group, std::get<PreparedEpisode>(std::move(entry.item)));
+    }
+}
+
+SeriesBuild &Builder::seriesFor(const QString &group, const std::optional<QString> &logo, const QString &show)
 {
     // Episodes of a show usually follow each other.
-    if (m_lastSeries >= 0 && m_lastShow == show && m_series[m_lastSeries].group == entry.group)
+    if (m_lastSeries >= 0 && m_lastShow == show && m_series[m_lastSeries].group == group)
         return m_series[m_lastSeries];
     m_lastShow = show;
-    m_lastSeries = seriesIndex(entry, show);
+    m_lastSeries = seriesIndex(group, logo, show);
     return m_series[m_lastSeries];
 }
 
-qsizetype Builder::seriesIndex(const M3UEntry &entry, const QString &show)
+qsizetype Builder::seriesIndex(const QString &group, const std::optional<QString> &logo, const QString &show)
 {
-    const QString rawKey = entry.group + QChar(0x1F) + show;
+    const QString rawKey = group + QChar(0x1F) + show;
     const auto known = m_rawSeriesIndex.constFind(rawKey);
     if (known != m_rawSeriesIndex.cend())
         return *known;
-    QString key = entry.group + QChar(0x1F) + TextTools::fold(show);
+    QString key = group + QChar(0x1F) + TextTools::fold(show);
     qsizetype index = m_seriesIndex.value(key, -1);
     if (index < 0) {
         index = m_series.size();
-        m_seriesGroups.add(entry.group);
+        m_seriesGroups.add(group);
         m_seriesIndex.insert(key, index);
-        m_series.append(SeriesBuild { std::move(key), entry.group, show, entry.logo, {} });
+        m_series.append(SeriesBuild { std::move(key), group, show, logo, {} });
     }
     m_rawSeriesIndex.insert(rawKey, index);
     return index;
 }
 
-void Builder::addEpisode(const M3UEntry &entry, const QString &id, const std::optional<M3U::EpisodeMarker> &marker)
+void Builder::addEpisode(const QString &group, PreparedEpisode &&prepared)
 {
-    SeriesBuild &series = seriesFor(entry, marker ? marker->show : entry.group);
-    Episode e;
-    e.id = id;
-    e.episodeId = Ids::numericPart(id).value_or(id);
+    const std::optional<M3U::EpisodeMarker> &marker = prepared.marker;
+    SeriesBuild &series = seriesFor(group, prepared.logo, marker ? marker->show : group);
+    Episode e = std::move(prepared.episode);
     e.season = marker ? marker->season : 1;
     e.number = marker ? marker->episode : int(series.episodes.size()) + 1;
     e.title = marker && marker->title
         ? *marker->title
         : T(QStringLiteral("Épisode "), QStringLiteral("Episode ")) + QString::number(e.number);
-    static const QString episodeDefault = QStringLiteral("mkv");
-    e.ext = extensionOf(entry, episodeDefault, m_lastExt);
-    e.image = entry.logo;
-    e.url = entry.url;
     series.episodes.append(std::move(e));
 }
 
@@ -223,11 +327,53 @@ M3UCatalog Builder::finish(std::optional<QString> epgURL)
     out.vodCategories = m_movieGroups.categories();
     out.movies = std::move(m_movies);
     out.seriesCategories = m_seriesGroups.categories();
-    out.series.reserve(m_series.size());
-    for (SeriesBuild &build : m_series)
-        out.series.append(makeSeries(build));
+    // Series names are cleaned in parallel chunks too.
+    constexpr qsizetype perChunk = 512;
+    const qsizetype count = m_series.size();
+    out.series.resize(count);
+    Series *const slots = out.series.data();
+    SeriesBuild *const builds = m_series.data();
+    Parallel::forEachChunk((count + perChunk - 1) / perChunk, [&](qsizetype chunk) {
+        const qsizetype end = std::min(count, (chunk + 1) * perChunk);
+        for (qsizetype i = chunk * perChunk; i < end; ++i)
+            slots[i] = makeSeries(builds[i]);
+    });
+    m_series = {};
     return out;
 }
+
+// Entries of the pieces prepared in parallel, then placed in playlist order.
+M3UCatalog build(const M3UPieces::Pieces &pieces)
+{
+    const qsizetype count = qsizetype(pieces.pieces.size());
+    std::vector<std::vector<Prepared>> prepared(static_cast<size_t>(count));
+    std::vector<std::optional<QString>> guides(static_cast<size_t>(count));
+    qsizetype characters = 0;
+    for (const M3UPieces::Piece &piece : pieces.pieces)
+        characters += piece.text.size();
+    Parallel::forEachChunk(count, [&](qsizetype k) {
+        const M3UPieces::Piece &piece = pieces.pieces[size_t(k)];
+        std::vector<Prepared> &out = prepared[size_t(k)];
+        out.reserve(size_t(piece.text.size() / 200 + 1));
+        QString lastExt;
+        guides[size_t(k)] = M3ULines::read(
+            piece.text, [&](M3UEntry &&entry) { out.push_back(prepare(entry, lastExt)); }, piece.first);
+    });
+    // An entry takes two lines of a couple of hundred characters: room for the ids at once spares
+    // rehashing a set of a hundred thousand.
+    Builder builder(characters / 200);
+    std::optional<QString> guide;
+    for (qsizetype k = 0; k < count; ++k) {
+        for (Prepared &entry : prepared[size_t(k)])
+            builder.add(std::move(entry));
+        prepared[size_t(k)] = {};
+        if (guides[size_t(k)])
+            guide = std::move(guides[size_t(k)]);
+    }
+    return builder.finish(std::move(guide));
+}
+
+constexpr qsizetype defaultPieceChars = 256 * 1024;
 
 } // namespace
 
@@ -236,11 +382,22 @@ namespace M3U
 
 M3UCatalog catalog(QStringView text)
 {
-    // An entry takes two lines of a couple of hundred characters: room for the ids at once spares
-    // rehashing a set of a hundred thousand.
-    Builder builder(text.size() / 200);
-    std::optional<QString> epgURL = M3ULines::read(text, [&builder](M3UEntry &&entry) { builder.add(entry); });
-    return builder.finish(std::move(epgURL));
+    return catalog(text, defaultPieceChars);
+}
+
+M3UCatalog catalog(QStringView text, qsizetype pieceChars)
+{
+    return build(M3UPieces::split(text, pieceChars));
+}
+
+M3UCatalog catalog(const QByteArray &utf8)
+{
+    return catalog(utf8, 2 * defaultPieceChars);
+}
+
+M3UCatalog catalog(const QByteArray &utf8, qsizetype pieceBytes)
+{
+    return build(M3UPieces::decodeAndSplit(utf8, pieceBytes));
 }
 
 SeriesDetails details(const Series &series)

@@ -157,10 +157,10 @@ void readAddressLine(QStringView line, LineState &s, const M3ULines::EntrySink &
 namespace M3ULines
 {
 
-std::optional<QString> read(QStringView text, const EntrySink &onEntry)
+std::optional<QString> read(QStringView text, const EntrySink &onEntry, bool startsPlaylist)
 {
     // A byte-order mark would hide the header line (and its guide address) behind it.
-    if (text.startsWith(QChar(0xFEFF)))
+    if (startsPlaylist && text.startsWith(QChar(0xFEFF)))
         text = text.sliced(1);
     const QString fallbackGroup = defaultGroup();
     std::optional<QString> epgURL;

@@ -13,7 +13,8 @@ namespace M3ULines
 
 using EntrySink = std::function<void(M3UEntry &&)>;
 
-// Reads every line of the playlist; returns the guide address of its header.
-std::optional<QString> read(QStringView text, const EntrySink &onEntry);
+// Reads every line of the playlist; returns the guide address of its header. A text that does not
+// start the playlist (a later piece of it) keeps a leading byte-order mark as a character.
+std::optional<QString> read(QStringView text, const EntrySink &onEntry, bool startsPlaylist = true);
 
 } // namespace M3ULines

@@ -4,12 +4,10 @@
 #include "xtream/xtreamparse.h"
 
 #include <QStringDecoder>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 namespace
 {
@@ -186,19 +184,6 @@ std::vector<Object> topObjects(const JsonDocument &doc)
             objects.push_back(object);
     }
     return objects;
-}
-
-void forEachChunk(qsizetype chunks, const std::function<void(qsizetype)> &work)
-{
-    if (chunks <= 1) {
-        if (chunks == 1)
-            work(0);
-        return;
-    }
-    std::vector<qsizetype> indexes(static_cast<size_t>(chunks));
-    std::iota(indexes.begin(), indexes.end(), qsizetype(0));
-    // The calling thread takes chunks too, so waiting from a pool thread cannot starve the pool.
-    QtConcurrent::blockingMap(indexes, [&work](qsizetype chunk) { work(chunk); });
 }
 
 } // namespace XtreamReaders

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/parallel.h"
 #include "text/tr.h"
 #include "json/jsonfields.h"
 #include "json/lenient.h"
@@ -75,8 +76,6 @@ inline constexpr qsizetype defaultChunkItems = 2048;
 
 // The objects of the top-level array, in order (none when the reply is not a JSON array).
 [[nodiscard]] std::vector<Object> topObjects(const JsonDocument &doc);
-// Runs work(chunk) for chunk in [0, chunks) on the thread pool, the calling thread included.
-void forEachChunk(qsizetype chunks, const std::function<void(qsizetype)> &work);
 
 template <typename Item>
 QList<Item> listOf(const QByteArray &reply, const Make<Item> &make, qsizetype chunkItems = defaultChunkItems)
@@ -93,7 +92,7 @@ QList<Item> listOf(const QByteArray &reply, const Make<Item> &make, qsizetype ch
     QList<Item> out(count);
     std::vector<char> made(static_cast<size_t>(count), 0);
     Item *const slots = out.data();
-    forEachChunk(chunks, [&](qsizetype chunk) {
+    Parallel::forEachChunk(chunks, [&](qsizetype chunk) {
         const qsizetype begin = chunk * per;
         const qsizetype end = std::min(count, begin + per);
         for (qsizetype i = begin; i < end; ++i) {

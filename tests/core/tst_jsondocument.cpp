@@ -165,12 +165,14 @@ private Q_SLOTS:
             QTest::addRow("generated %d, chunks of %lld", count, qlonglong(chunk))
                 << generatedList(count, random) << chunk;
         }
+        if (!TestSupport::realRows())
+            return;
         const QDir xtream(TestSupport::realData(QStringLiteral("xtream")));
         for (const QString &name : { QStringLiteral("get_live_streams.json"), QStringLiteral("get_vod_streams.json"),
                  QStringLiteral("get_series_list.json") }) {
             QFile file(xtream.filePath(name));
-            if (file.open(QIODevice::ReadOnly))
-                QTest::addRow("real %s", qPrintable(name)) << file.readAll() << qsizetype(1);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QTest::addRow("real %s", qPrintable(name)) << file.readAll() << qsizetype(1);
         }
     }
 

@@ -31,6 +31,8 @@ ApplicationWindow {
     }
 
     PhaseLayer {
+        id: languageLayer
+
         objectName: "languageLayer"
         shown: root.askLanguage
         content: Component {
@@ -41,6 +43,8 @@ ApplicationWindow {
     }
 
     PhaseLayer {
+        id: launchLayer
+
         objectName: "launchLayer"
         shown: !root.askLanguage && AppModel.phase === AppModel.Launching
         content: Component {
@@ -54,6 +58,8 @@ ApplicationWindow {
     }
 
     PhaseLayer {
+        id: setupLayer
+
         objectName: "setupLayer"
         shown: !root.askLanguage && AppModel.phase === AppModel.NeedsSetup
         content: Component {
@@ -62,6 +68,8 @@ ApplicationWindow {
     }
 
     PhaseLayer {
+        id: tabsLayer
+
         objectName: "tabsLayer"
         shown: !root.askLanguage && AppModel.phase === AppModel.Ready
         // A change of language builds a new tab shell with fresh screens.
@@ -77,6 +85,15 @@ ApplicationWindow {
 
     PlayerLayer {
         anchors.fill: parent
+        // Back from the player, the keys go to the phase shown again.
+        onVisibleChanged: {
+            if (visible)
+                return;
+            for (const layer of [languageLayer, launchLayer, setupLayer, tabsLayer]) {
+                if (layer.shown)
+                    layer.forceActiveFocus();
+            }
+        }
     }
 
     Component.onCompleted: root.appear()

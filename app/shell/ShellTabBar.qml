@@ -44,7 +44,8 @@ Rectangle {
                 objectName: "tabButton_" + modelData.id
                 width: bar.width / bar.tabs.length
                 height: parent.height
-                activeFocusOnTab: true
+                // A click leaves the keys with the page, so Escape still goes back.
+                focusPolicy: Qt.TabFocus
                 Accessible.name: modelData.title
                 Accessible.role: Accessible.PageTab
                 onClicked: bar.selected(index)

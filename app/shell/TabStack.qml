@@ -62,9 +62,12 @@ FocusScope {
             currentItem.focus = true
     }
 
-    TapHandler {
+    // Above the pages so that it sees the back button first; every other button passes through.
+    MouseArea {
+        anchors.fill: parent
+        z: 2
         acceptedButtons: Qt.BackButton
-        onTapped: tab.back()
+        onClicked: tab.back()
     }
 
     Keys.onEscapePressed: event => {

@@ -107,6 +107,15 @@ private Q_SLOTS:
         QCOMPARE(SetupForm {}.check(Mode::Xtream).message, u"Fill in the server, username and password."_s);
     }
 
+    // This test carries a packaged account (see CMakeLists.txt); the shell's tests carry none and
+    // check that the button is absent.
+    void packagedAccountOffered()
+    {
+        AppModel model;
+        SetupController setup(&model);
+        QVERIFY(setup.hasPackagedAccount());
+    }
+
     // The demo runs no form check, whatever the form holds.
     void demoIsNeverChecked()
     {

@@ -143,6 +143,8 @@ private Q_SLOTS:
         chooseEnglishBefore();
         QVERIFY(app.launch());
         QVERIFY(app.waitUntilShown(u"setupView"_s));
+        // This build carries no packaged account.
+        QVERIFY(!app.find(u"packagedButton"_s));
         QVERIFY(app.type(u"serverField"_s, panel.address()));
         QVERIFY(app.type(u"usernameField"_s, u"alice"_s));
         QVERIFY(app.type(u"passwordField"_s, u"wrong"_s));
@@ -213,9 +215,18 @@ private Q_SLOTS:
         QCOMPARE(app.model()->settings()->lastTab(), u"home"_s);
         QVERIFY(app.find(u"backButton"_s));
 
-        app.key(Qt::Key_Escape);
+        // The mouse's back button goes back.
+        QTest::mouseClick(app.window(), Qt::BackButton, Qt::NoModifier, QPoint(600, 400));
         QTRY_COMPARE(depthOf(app, u"tab_home"_s), 1);
         QCOMPARE(text(app, u"largeTitle"_s), u"Accueil"_s);
+
+        // Back to English: the settings open again, and Escape goes back.
+        app.model()->changeLanguage(u"en"_s);
+        QTRY_COMPARE(text(app, u"tabTitle_home"_s), u"Home"_s);
+        QTRY_COMPARE(depthOf(app, u"tab_home"_s), 2);
+        app.key(Qt::Key_Escape);
+        QTRY_COMPARE(depthOf(app, u"tab_home"_s), 1);
+        QCOMPARE(text(app, u"largeTitle"_s), u"Home"_s);
     }
 
     // The player covers everything, the toast included, until it is closed.
@@ -246,9 +257,12 @@ private Q_SLOTS:
         app.key(Qt::Key_Escape);
         QVERIFY(app.waitUntilGone(u"playerCover"_s));
         QVERIFY(app.model()->playerId().isEmpty());
+        QVERIFY(app.find(u"mainTabs"_s)->hasActiveFocus());
         app.model()->play(channels.last(), channels);
         QVERIFY(app.click(u"playerClose"_s));
         QVERIFY(app.waitUntilGone(u"playerCover"_s));
+        // The keys are the tabs' again.
+        QVERIFY(app.find(u"mainTabs"_s)->hasActiveFocus());
     }
 
     // A change made just before quitting or leaving the app is on disk at once.

@@ -591,8 +591,8 @@ private Q_SLOTS:
         auto repo = Repository::create(server.xtream(), m_http, cache.path());
         const QString file
             = Cache::file(repo, movie ? QStringLiteral("vodinfo_42.json") : QStringLiteral("seriesinfo_42.json"));
-        const QByteArray old = realData(
-            movie ? QStringLiteral("xtream/get_vod_info.json") : QStringLiteral("xtream/get_series_info_basic.json"));
+        const QByteArray old = movie ? QByteArray("{\"info\":{\"plot\":\"Kept\"}}")
+                                     : QByteArray("{\"episodes\":{\"1\":[{\"id\":\"9\",\"episode_num\":1}]}}");
         // Expired, so the network is asked.
         if (cached)
             QVERIFY(writeFile(file, old) && makeOld(file, 30 * 24 * hours));

@@ -253,45 +253,34 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(namesOf(controller.results().channels), QStringList { u"Abc TV"_s }, waitMs);
     }
 
-    // What the cards show: a channel's category and number, a movie's year, rating, badges and
-    // resume fraction, a series' year and rating.
-    void cards()
+    // The result models follow the results; a channel's card names its live category.
+    void resultModels()
     {
         SearchServer server;
         server.setLive({ { u"Film TV"_s } });
-        server.setMovies({ { u"Film A (2019)"_s }, { u"Film B"_s }, { u"Film C"_s }, { u"Film D"_s } });
-        server.setSeries({ { u"Film Series (2021)"_s } });
+        server.setMovies({ { u"Film A (2019)"_s }, { u"Film B"_s } });
+        server.setSeries({ { u"Film Series"_s } });
         AppModel model;
         connectTo(model, server);
         SearchController controller(&model);
         controller.setQuery(u"film"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(controller.movieCards().size(), 4, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.movies()->rowCount(), 2, waitMs);
 
-        const QVariantMap channel = controller.channelCards().first().toMap();
-        QCOMPARE(channel.value(u"title"_s), u"Film TV"_s);
-        QCOMPARE(channel.value(u"subtitle"_s), u"Général"_s);
-        QCOMPARE(channel.value(u"number"_s), 1);
-        QCOMPARE(channel.value(u"item"_s).value<LiveChannel>(), controller.results().channels.first());
-        const QVariantMap series = controller.seriesCards().first().toMap();
-        QCOMPARE(series.value(u"title"_s), u"Film Series"_s);
-        QCOMPARE(series.value(u"subtitle"_s), u"2021"_s);
-        QVERIFY(!series.contains(u"progress"_s));
+        QCOMPARE(controller.channels()->channels(), controller.results().channels);
+        QCOMPARE(controller.categoryName(0), u"Général"_s);
+        QCOMPARE(controller.categoryName(1), QString());
+        const auto title = [](const CatalogItemModel *list, int row) {
+            return list->data(list->index(row), CatalogItemModel::TitleRole).toString();
+        };
+        QCOMPARE(title(controller.movies(), 0), u"Film A"_s);
+        QCOMPARE(controller.movies()->data(controller.movies()->index(0), CatalogItemModel::SubtitleRole), u"2019"_s);
+        QCOMPARE(title(controller.series(), 0), u"Film Series"_s);
 
-        const QList<Movie> &movies = controller.results().movies;
-        LibraryStore &library = *model.library();
-        library.savePosition(movies[0].ref(std::nullopt), 30, 100);
-        library.savePosition(movies[1].ref(std::nullopt), 30, 0);
-        library.savePosition(movies[2].ref(std::nullopt), 10, 100);
-        library.savePosition(movies[3].ref(std::nullopt), 99, 100);
-        const QVariantList cards = controller.movieCards();
-        QCOMPARE(cards[0].toMap().value(u"subtitle"_s), u"2019"_s);
-        QCOMPARE(cards[0].toMap().value(u"progress"_s), 0.3);
-        QCOMPARE(cards[1].toMap().value(u"progress"_s), 0.0);
-        QVERIFY(!cards[1].toMap().value(u"subtitle"_s).isValid());
-        // Too short to resume, and watched to the end: no progress, and no watched mark here.
-        QVERIFY(!cards[2].toMap().value(u"progress"_s).isValid());
-        QVERIFY(!cards[3].toMap().value(u"progress"_s).isValid());
-        QVERIFY(!cards[3].toMap().contains(u"watched"_s));
+        controller.setQuery(u"film b"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.movies()->rowCount(), 1, waitMs);
+        QCOMPARE(title(controller.movies(), 0), u"Film B"_s);
+        QCOMPARE(controller.series()->rowCount(), 0);
+        QCOMPARE(controller.channels()->rowCount(), 0);
     }
 
     // A channel plays with the result channels as the player's list.

@@ -7,7 +7,6 @@
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
-#include <algorithm>
 #include <qcoro/qcorofuture.h>
 
 namespace
@@ -55,25 +54,6 @@ struct Catalogs {
     std::shared_ptr<const SeriesIndex> series;
 };
 
-QVariant optional(const auto &value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
-QVariant yearText(const std::optional<int> &year)
-{
-    return year ? QVariant(QString::number(*year)) : QVariant();
-}
-
-// The resume fraction: none without a saved position, 0 when the length is unknown.
-QVariant resumeFraction(const LibraryData &library, const QString &id)
-{
-    const std::optional<PlaybackPosition> saved = library.resume(id);
-    if (!saved)
-        return {};
-    return saved->duration > 0 ? std::clamp(saved->position / saved->duration, 0.0, 1.0) : 0.0;
-}
-
 struct Matched {
     std::shared_ptr<const ChannelIndex> channels;
     SearchResults results;
@@ -89,6 +69,9 @@ SearchController::SearchController(QObject *parent)
 SearchController::SearchController(AppModel *app, QObject *parent)
     : QObject(parent)
     , m_app(app)
+    , m_channelModel(new ChannelListModel(app, this))
+    , m_movieModel(new CatalogItemModel(app, this))
+    , m_seriesModel(new CatalogItemModel(app, this))
 {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(debounceMs);
@@ -96,8 +79,6 @@ SearchController::SearchController(AppModel *app, QObject *parent)
     connect(m_app, &AppModel::liveChanged, this, &SearchController::forgetChannels);
     connect(m_app, &AppModel::sourceChanged, this, &SearchController::forgetChannels);
     connect(m_app->settings(), &SettingsStore::hideAdultChanged, this, &SearchController::forgetChannels);
-    connect(m_app, &AppModel::libraryChanged, this, &SearchController::updateCards);
-    connect(m_app, &AppModel::liveChanged, this, &SearchController::updateCards);
 }
 
 SearchController::~SearchController() = default;
@@ -134,6 +115,13 @@ void SearchController::setQuery(const QString &query)
     Q_EMIT queryChanged();
     updateDisplay();
     scheduleSearch();
+}
+
+QString SearchController::categoryName(int row) const
+{
+    if (row < 0 || row >= m_results.channels.size())
+        return {};
+    return m_app->categoryName(m_results.channels[row].categoryId).value_or(QString());
 }
 
 void SearchController::playChannel(int row)
@@ -217,47 +205,11 @@ QCoro::Task<> SearchController::loadCatalogs()
 void SearchController::setResults(SearchResults results)
 {
     m_results = std::move(results);
+    m_channelModel->setChannels(m_results.channels);
+    m_movieModel->setMovies(m_results.movies);
+    m_seriesModel->setSeries(m_results.series);
     Q_EMIT resultsChanged();
-    updateCards();
     updateDisplay();
-}
-
-void SearchController::updateCards()
-{
-    m_channelCards.clear();
-    for (const LiveChannel &channel : std::as_const(m_results.channels)) {
-        m_channelCards.append(QVariantMap {
-            { QStringLiteral("item"), QVariant::fromValue(channel) },
-            { QStringLiteral("title"), channel.name },
-            { QStringLiteral("image"), optional(channel.logo) },
-            { QStringLiteral("subtitle"), optional(m_app->categoryName(channel.categoryId)) },
-            { QStringLiteral("number"), channel.num },
-        });
-    }
-    const LibraryData &library = m_app->library()->data();
-    m_movieCards.clear();
-    for (const Movie &movie : std::as_const(m_results.movies)) {
-        m_movieCards.append(QVariantMap {
-            { QStringLiteral("item"), QVariant::fromValue(movie) },
-            { QStringLiteral("title"), movie.name },
-            { QStringLiteral("image"), optional(movie.poster) },
-            { QStringLiteral("subtitle"), yearText(movie.year) },
-            { QStringLiteral("rating"), optional(movie.rating) },
-            { QStringLiteral("badges"), movie.badges },
-            { QStringLiteral("progress"), resumeFraction(library, movie.id) },
-        });
-    }
-    m_seriesCards.clear();
-    for (const Series &series : std::as_const(m_results.series)) {
-        m_seriesCards.append(QVariantMap {
-            { QStringLiteral("item"), QVariant::fromValue(series) },
-            { QStringLiteral("title"), series.name },
-            { QStringLiteral("image"), optional(series.cover) },
-            { QStringLiteral("subtitle"), yearText(series.year) },
-            { QStringLiteral("rating"), optional(series.rating) },
-        });
-    }
-    Q_EMIT cardsChanged();
 }
 
 void SearchController::setLoadingCatalogs(bool loading)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "catalogitemmodel.h"
+#include "channellistmodel.h"
 #include "searchmatcher.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QTimer>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -27,12 +28,10 @@ class SearchController : public QObject
     Q_PROPERTY(Display display READ display NOTIFY displayChanged)
     Q_PROPERTY(bool loadingCatalogs READ loadingCatalogs NOTIFY loadingCatalogsChanged)
     Q_PROPERTY(bool catalogsLoaded READ catalogsLoaded NOTIFY catalogsLoadedChanged)
-    // One map per result card: item (the catalogue value, handed back or pushed to its detail
-    // screen), title, image, subtitle; channels add number, movies rating, badges and progress
-    // (absent without a resume position), series rating.
-    Q_PROPERTY(QVariantList channelCards READ channelCards NOTIFY cardsChanged)
-    Q_PROPERTY(QVariantList movieCards READ movieCards NOTIFY cardsChanged)
-    Q_PROPERTY(QVariantList seriesCards READ seriesCards NOTIFY cardsChanged)
+    // The results shown, by kind.
+    Q_PROPERTY(ChannelListModel *channels READ channels CONSTANT)
+    Q_PROPERTY(CatalogItemModel *movies READ movies CONSTANT)
+    Q_PROPERTY(CatalogItemModel *series READ series CONSTANT)
     // The screen's texts in the language of the moment (the screen is rebuilt when it changes).
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
@@ -55,10 +54,12 @@ public:
     [[nodiscard]] bool catalogsLoaded() const { return m_catalogsLoaded; }
     [[nodiscard]] const SearchResults &results() const { return m_results; }
     [[nodiscard]] static QVariantMap texts();
-    [[nodiscard]] QVariantList channelCards() const { return m_channelCards; }
-    [[nodiscard]] QVariantList movieCards() const { return m_movieCards; }
-    [[nodiscard]] QVariantList seriesCards() const { return m_seriesCards; }
+    [[nodiscard]] ChannelListModel *channels() const { return m_channelModel; }
+    [[nodiscard]] CatalogItemModel *movies() const { return m_movieModel; }
+    [[nodiscard]] CatalogItemModel *series() const { return m_seriesModel; }
 
+    // The name of the live category of that result channel, empty when it has none.
+    Q_INVOKABLE QString categoryName(int row) const;
     // Plays the channel of that result row, the result channels being the player's list.
     Q_INVOKABLE void playChannel(int row);
 
@@ -68,7 +69,6 @@ Q_SIGNALS:
     void loadingCatalogsChanged();
     void catalogsLoadedChanged();
     void resultsChanged();
-    void cardsChanged();
     // A search got past its checks and starts matching this text.
     void searchStarted(const QString &text);
 
@@ -80,15 +80,14 @@ private:
     void setLoadingCatalogs(bool loading);
     void forgetChannels();
     void updateDisplay();
-    void updateCards();
 
     AppModel *m_app = nullptr;
     QString m_query;
     Display m_display = Display::Prompt;
     SearchResults m_results;
-    QVariantList m_channelCards;
-    QVariantList m_movieCards;
-    QVariantList m_seriesCards;
+    ChannelListModel *m_channelModel = nullptr;
+    CatalogItemModel *m_movieModel = nullptr;
+    CatalogItemModel *m_seriesModel = nullptr;
     bool m_loadingCatalogs = false;
     bool m_catalogsLoaded = false;
     QTimer m_debounce;

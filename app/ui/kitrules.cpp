@@ -1,5 +1,7 @@
 #include "kitrules.h"
 
+#include "text/tr.h"
+
 #include <QTextBoundaryFinder>
 #include <cmath>
 #include <limits>
@@ -99,4 +101,9 @@ QString KitQml::numberTag(double number) const
     if (!(number >= 1))
         return {};
     return KitRules::numberTag(number >= 9.2e18 ? std::numeric_limits<qint64>::max() : static_cast<qint64>(number));
+}
+
+QString KitQml::tr(const QString &french, const QString &english) const
+{
+    return T(french, english);
 }

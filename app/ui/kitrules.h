@@ -40,6 +40,8 @@ public:
     {
         return KitRules::programmeProgress(start, stop, QDateTime::currentDateTimeUtc());
     }
+    // The English text when the interface is English at this moment, else the French one.
+    Q_INVOKABLE [[nodiscard]] QString tr(const QString &french, const QString &english) const;
     Q_INVOKABLE [[nodiscard]] int inputHints(const QString &keyboard, bool secure) const
     {
         return KitRules::inputHints(keyboard, secure);

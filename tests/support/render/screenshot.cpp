@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 
@@ -26,6 +27,8 @@ Q_IMPORT_QML_PLUGIN(Nuvoro_ShellPlugin)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    // Components that reach the app model read and write test folders, never the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Renders QML to a PNG, drawn as the app draws (OpenGL; run it through scripts/screenshot, which\n"

@@ -1,0 +1,98 @@
+import QtQuick
+import Nuvoro.UI
+
+// A horizontal, scrolling bar of category chips. `chips` is a list of { id, title, icon }
+// (icon optional). `selection` is the selected chip's id ("" for none); a chip sets it and
+// emits `chosen(id)`. When the bar appears it centres the selected chip once.
+ListView {
+    id: root
+
+    property var chips: []
+    property string selection
+    signal chosen(string id)
+
+    orientation: ListView.Horizontal
+    implicitHeight: 16 + 34
+    height: implicitHeight
+    leftMargin: 20
+    rightMargin: 20
+    spacing: 8
+    model: root.chips
+    boundsBehavior: Flickable.StopAtBounds
+    keyNavigationEnabled: true
+    highlightFollowsCurrentItem: false
+
+    delegate: Item {
+        id: cell
+        required property var modelData
+        readonly property bool selected: root.selection !== "" && cell.modelData.id === root.selection
+        width: chip.implicitWidth
+        height: root.height
+
+        NuvoButtonStyle {
+            id: chip
+            anchors.verticalCenter: parent.verticalCenter
+            focusScale: 1.08
+            cornerRadius: 40
+            showsRing: true
+            Accessible.name: cell.modelData.title
+            onClicked: {
+                root.selection = cell.modelData.id
+                root.chosen(cell.modelData.id)
+            }
+
+            contentItem: Rectangle {
+                implicitWidth: label.implicitWidth + 28
+                implicitHeight: label.implicitHeight + 16
+                radius: height / 2
+                color: cell.selected ? "transparent" : Qt.rgba(1, 1, 1, 0.07)
+                border.width: 1
+                border.color: cell.selected ? "transparent" : Qt.rgba(1, 1, 1, 0.1)
+                Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.OutQuad } }
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    gradient: Theme.accentGradient
+                    opacity: cell.selected ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+                }
+                Row {
+                    id: label
+                    anchors.centerIn: parent
+                    spacing: 6
+                    Symbol {
+                        visible: !!cell.modelData.icon
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: cell.modelData.icon || ""
+                        size: 12
+                        color: title.color
+                    }
+                    Text {
+                        id: title
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: cell.modelData.title
+                        textFormat: Text.PlainText
+                        font: Fonts.face("Manrope-SemiBold", 13)
+                        color: cell.selected ? "white" : Theme.textDim
+                        Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.OutQuad } }
+                    }
+                }
+            }
+        }
+    }
+
+    // Centre the selection once, when the bar first has its chips and its size.
+    property bool centred: false
+    function centreOnce() {
+        if (root.centred || root.width <= 0 || root.count === 0)
+            return
+        root.centred = true
+        const index = root.chips.findIndex(chip => chip.id === root.selection)
+        if (root.selection !== "" && index >= 0)
+            root.positionViewAtIndex(index, ListView.Center)
+    }
+    onCountChanged: Qt.callLater(root.centreOnce)
+    onWidthChanged: Qt.callLater(root.centreOnce)
+    Component.onCompleted: Qt.callLater(root.centreOnce)
+}

@@ -29,8 +29,15 @@ CatalogListController::CatalogListController(QObject *parent)
 CatalogListController::CatalogListController(AppModel *app, Kind kind, QObject *parent)
     : QObject(parent)
     , m_app(app)
+    , m_items(new CatalogItemModel(app, this))
     , m_kind(kind)
 {
+    connect(this, &CatalogListController::shownChanged, this, [this] {
+        if (m_kind == Kind::Movies)
+            m_items->setMovies(m_shownMovies);
+        else
+            m_items->setSeries(m_shownSeries);
+    });
     connect(m_app, &AppModel::sourceChanged, this, &CatalogListController::onSourceChanged);
     // The app model installs the new repository just after it announces the source.
     connect(

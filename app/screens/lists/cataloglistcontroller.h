@@ -3,6 +3,7 @@
 #include "catalog/category.h"
 #include "catalog/movie.h"
 #include "catalog/series.h"
+#include "catalogitemmodel.h"
 #include "catalogsort.h"
 #include "common/result.h"
 
@@ -49,6 +50,8 @@ class CatalogListController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY textsChanged)
     Q_PROPERTY(QString retryTitle READ retryTitle NOTIFY textsChanged)
     Q_PROPERTY(int count READ count NOTIFY shownChanged)
+    // The shown cards.
+    Q_PROPERTY(CatalogItemModel *items READ items CONSTANT)
 
 public:
     enum class Kind { Movies, Series };
@@ -110,6 +113,7 @@ public:
     [[nodiscard]] const QList<Movie> &shownMovies() const { return m_shownMovies; }
     [[nodiscard]] const QList<Series> &shownSeries() const { return m_shownSeries; }
     [[nodiscard]] int count() const;
+    [[nodiscard]] CatalogItemModel *items() const { return m_items; }
     // The item of a card, for the detail screen.
     Q_INVOKABLE QVariant itemAt(int row) const;
 
@@ -169,6 +173,7 @@ private:
     [[nodiscard]] QList<Series> favoriteSeries() const;
 
     AppModel *m_app = nullptr;
+    CatalogItemModel *m_items = nullptr;
     Kind m_kind = Kind::Movies;
     bool m_active = false;
     bool m_complete = true;

@@ -97,6 +97,11 @@ private Q_SLOTS:
         QCOMPARE(controller.headerTitle(), u"Action"_s);
         QCOMPARE(controller.chips().size(), 2);
         QCOMPARE(shownNames(controller), QStringList({ u"Zulu"_s, u"alpha"_s }));
+        CatalogItemModel *items = controller.items();
+        QCOMPARE(items->rowCount(), 2);
+        QCOMPARE(items->data(items->index(0), CatalogItemModel::TitleRole).toString(), u"Zulu"_s);
+        controller.setSort(CatalogSort::title);
+        QCOMPARE(items->data(items->index(0), CatalogItemModel::TitleRole).toString(), u"alpha"_s);
         QVERIFY(!controller.loading());
         QCOMPARE(server.count(kind == Kind::Movies ? u"get_vod_streams"_s : u"get_series"_s, u"1"_s), 1);
     }

@@ -74,6 +74,8 @@ FocusScope {
         }
         sourceComponent: ChannelPanel {
             controller: root.controller
+            // A panel sliding away takes no more clicks.
+            enabled: root.controller.panelOpen
             x: panelLoader.shift * 380
             opacity: 1 + panelLoader.shift
         }

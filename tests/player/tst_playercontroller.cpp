@@ -221,6 +221,8 @@ private Q_SLOTS:
     void startAndFinish();
     void emptyOrBrokenChannelList_data();
     void emptyOrBrokenChannelList();
+    void clockRedrawsEveryTwentySeconds();
+    void channelRowsMarkThePlayingOne();
 
 private:
     IsolatedHome m_home;
@@ -823,6 +825,51 @@ void TestPlayerController::emptyOrBrokenChannelList()
     QCOMPARE(rig.opened().size(), 1);
     QCOMPARE(rig.ctl.zapButtonsShown(), count >= 2);
     QCOMPARE(rig.ctl.channelListButtonShown(), count > 1);
+}
+
+void TestPlayerController::clockRedrawsEveryTwentySeconds()
+{
+    Tr::setClock24(true);
+    QDateTime wall(QDate(2026, 12, 17), QTime(21, 59, 45));
+    Rig rig(m_app.get());
+    rig.ctl.setWallClock([&wall] { return wall; });
+    QCOMPARE(rig.ctl.clockText(), u"21:59"_s);
+    QSignalSpy redraws(&rig.ctl, &PlayerController::clockTextChanged);
+    wall = wall.addSecs(19);
+    rig.clock->advance(19999);
+    QCOMPARE(redraws.size(), 0); // no faster polling: the minute shows up to 20 s late
+    wall = wall.addSecs(1);
+    rig.clock->advance(1);
+    QCOMPARE(rig.ctl.clockText(), u"22:00"_s);
+    wall = wall.addSecs(20);
+    rig.clock->advance(20000);
+    QCOMPARE(redraws.size(), 1); // same minute: nothing redrawn
+}
+
+void TestPlayerController::channelRowsMarkThePlayingOne()
+{
+    Rig rig(m_app.get());
+    rig.start(liveItem(channel(2)), channels(4), 1);
+    PlayerChannelModel *rows = rig.ctl.channels();
+    QCOMPARE(rows->rowCount(), 4);
+    const auto current = [rows] {
+        QList<int> marked;
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            if (rows->data(rows->index(row), PlayerChannelModel::CurrentRole).toBool())
+                marked << row;
+        }
+        return marked;
+    };
+    QCOMPARE(current(), QList<int> { 1 });
+    QCOMPARE(rig.ctl.currentRow(), 1);
+    QCOMPARE(rows->data(rows->index(3), PlayerChannelModel::NumberRole).toString(), u"4"_s);
+    QSignalSpy changes(rows, &QAbstractItemModel::dataChanged);
+    rig.ctl.pickChannel(3);
+    QCOMPARE(current(), QList<int> { 3 });
+    QCOMPARE(changes.size(), 2); // the two rows only
+    rig.ctl.zap(channel(9));
+    QCOMPARE(current(), QList<int>());
+    QCOMPARE(rig.ctl.currentRow(), -1);
 }
 
 QTEST_GUILESS_MAIN(TestPlayerController)

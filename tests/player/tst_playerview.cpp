@@ -49,6 +49,7 @@ private Q_SLOTS:
     void liveChannelsPlayAndZap();
     void tracksFromTheOptionsMenu();
     void episodeEndAnnouncesTheNext();
+    void keyboardAndClicks();
 
 private:
     [[nodiscard]] QUrl address(const QString &path) const { return QUrl(m_server.address(path)); }
@@ -303,6 +304,15 @@ void TestPlayerView::liveChannelsPlayAndZap()
     }();
     for (const QString &path : { u"/live/1.ts"_s, u"/live/2.ts"_s, u"/live/3.ts"_s })
         QVERIFY2(asked.contains(path), qPrintable(path));
+
+    // Escape closes the panel first; the keys then zap again.
+    click(find(u"channelListButton"_s));
+    QTRY_VERIFY(find(u"channelPanel"_s));
+    QTest::keyClick(&m_window, Qt::Key_Escape);
+    QVERIFY(!player->panelOpen());
+    QVERIFY(m_app->player());
+    QTest::keyClick(&m_window, Qt::Key_Down);
+    QCOMPARE(player->currentId(), u"live:2"_s);
 }
 
 void TestPlayerView::tracksFromTheOptionsMenu()
@@ -316,6 +326,7 @@ void TestPlayerView::tracksFromTheOptionsMenu()
     const int subtitle = player->engine()->subtitleTracks().last().id;
 
     const auto choose = [&](const QString &title, int nth) {
+        QTRY_VERIFY(find(u"optionsButton"_s));
         click(find(u"optionsButton"_s));
         QTRY_VERIFY(!all(m_window, u"menuEntry"_s).isEmpty());
         QTest::qWait(300); // the menu is open and still
@@ -368,6 +379,47 @@ void TestPlayerView::episodeEndAnnouncesTheNext()
     QCOMPARE(player->currentId(), episodes.last().id);
     QTRY_COMPARE_WITH_TIMEOUT(player->engine()->status(), Status::Playing, startTimeoutMs);
     QVERIFY(!find(u"upNextCard"_s));
+}
+
+void TestPlayerView::keyboardAndClicks()
+{
+    playMovie(u"/movie.mp4"_s);
+    PlayerController *player = controller();
+    QTRY_COMPARE_WITH_TIMEOUT(player->engine()->status(), Status::Playing, startTimeoutMs);
+    QTRY_VERIFY(player->engine()->duration() > 0);
+
+    QTest::keyClick(&m_window, Qt::Key_Space);
+    QTRY_COMPARE(player->engine()->status(), Status::Paused);
+    QCOMPARE(player->playPauseLabel(), u"Play"_s);
+    const double before = player->engine()->time();
+    QTest::keyClick(&m_window, Qt::Key_Right);
+    QCOMPARE(player->seekFlash(), u"+10 s"_s);
+    QTRY_VERIFY(find(u"seekFlash"_s));
+    QTRY_VERIFY(player->engine()->time() >= before + 9);
+    QTest::keyClick(&m_window, Qt::Key_Left);
+    QCOMPARE(player->seekFlash(), u"\u221210 s"_s);
+    QTest::keyClick(&m_window, Qt::Key_Down); // no zapping on a film
+    QCOMPARE(player->currentId(), u"vod:%1"_s.arg(qHash(u"/movie.mp4"_s) % 10000));
+
+    // Paused, the controls stay; a click beside the buttons hides them, another shows them.
+    QTest::qWait(int(PlayerController::hideDelayMs) + 200);
+    QVERIFY(player->controlsShown());
+    const QPoint picture(m_window.width() / 4, m_window.height() / 3);
+    QTest::mouseClick(&m_window, Qt::LeftButton, {}, picture);
+    QVERIFY(!player->controlsShown());
+    QTRY_VERIFY(!find(u"playerControls"_s));
+    QTest::mouseClick(&m_window, Qt::LeftButton, {}, picture);
+    QVERIFY(player->controlsShown());
+
+    // Escape closes the open menu first, then the player.
+    QTRY_VERIFY(find(u"optionsButton"_s));
+    click(find(u"optionsButton"_s));
+    QTRY_VERIFY(find(u"menuEntry"_s));
+    QTest::keyClick(&m_window, Qt::Key_Escape);
+    QTRY_VERIFY(!find(u"menuEntry"_s));
+    QVERIFY(m_app->player());
+    QTest::keyClick(&m_window, Qt::Key_Escape);
+    QTRY_VERIFY(!m_app->player());
 }
 
 QTEST_MAIN(TestPlayerView)

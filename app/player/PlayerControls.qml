@@ -61,7 +61,7 @@ Item {
 
             RoundIconButton {
                 id: closeButton
-                objectName: "closeButton"
+                objectName: "playerClose"
                 systemImage: "xmark"
                 label: root.labels.close
                 onClicked: root.controller.close()

@@ -238,8 +238,11 @@ private Q_SLOTS:
         QVERIFY(app.click(u"demoButton"_s));
         QVERIFY(app.waitUntilShown(u"mainTabs"_s));
         QTRY_VERIFY(app.model()->hasLive());
-        const QList<LiveChannel> channels = app.model()->visibleChannels(std::nullopt);
+        QList<LiveChannel> channels = app.model()->visibleChannels(std::nullopt);
         QVERIFY(!channels.isEmpty());
+        // The player opens what it is given: nothing beyond the loopback (a closed port).
+        for (LiveChannel &channel : channels)
+            channel.url = u"http://127.0.0.1:9/"_s + channel.id;
 
         app.model()->play(channels.first(), channels);
         QVERIFY(app.waitUntilShown(u"playerCover"_s));

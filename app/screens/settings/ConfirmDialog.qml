@@ -57,6 +57,7 @@ Popup {
             width: parent.width
             spacing: 8
             DialogButton {
+                objectName: "confirmAction"
                 text: root.actionTitle
                 color: Theme.error
                 KeyNavigation.down: cancel
@@ -67,6 +68,7 @@ Popup {
             }
             DialogButton {
                 id: cancel
+                objectName: "confirmCancel"
                 text: root.cancelTitle
                 color: Theme.text
                 onClicked: root.close()

@@ -9,6 +9,7 @@ import Nuvoro.Screens
 // plain text to read, nothing to click.
 Item {
     id: root
+    objectName: "legalView"
 
     readonly property string navigationTitle: page.title
     readonly property string navigationTitleMode: "inline"

@@ -87,6 +87,7 @@ Item {
             }
             delegate: Rectangle {
                 id: option
+                objectName: "option_" + option.modelData.value
                 required property var modelData
                 required property int index
                 width: ListView.view.width

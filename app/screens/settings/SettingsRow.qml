@@ -22,6 +22,7 @@ Item {
         color: Theme.text
     }
     Text {
+        objectName: root.objectName + "Value"
         anchors.left: labelText.right
         anchors.leftMargin: 12
         anchors.right: parent.right

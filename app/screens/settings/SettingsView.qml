@@ -9,6 +9,7 @@ import Nuvoro.Screens
 // library and the about section, as grouped rows over the app background.
 Item {
     id: root
+    objectName: "settingsView"
 
     readonly property bool en: AppModel.language === "en"
     readonly property string navigationTitle: root.en ? "Settings" : "Réglages"
@@ -45,12 +46,15 @@ Item {
                     model: controller.rows
                     SettingsRow {
                         required property var modelData
+                        required property int index
+                        objectName: "settingsSourceRow" + index
                         label: modelData.label
                         value: modelData.value
                     }
                 }
                 SettingsActionRow {
                     id: refresh
+                    objectName: "settingsRefresh"
                     label: root.en ? "Refresh lists" : "Actualiser les listes"
                     systemImage: "arrow.clockwise"
                     busy: controller.refreshing
@@ -58,6 +62,7 @@ Item {
                     onClicked: controller.refresh()
                 }
                 SettingsActionRow {
+                    objectName: "settingsChangeSource"
                     label: root.en ? "Change source" : "Changer de source"
                     systemImage: "rectangle.portrait.and.arrow.right"
                     destructive: true
@@ -69,6 +74,7 @@ Item {
                 width: column.width
                 header: "Langue · Language"
                 SettingsPickerRow {
+                    objectName: "settingsLanguage"
                     label: root.en ? "App language" : "Langue de l'app"
                     systemImage: "globe"
                     options: [{ value: "fr", text: "Français" }, { value: "en", text: "English" }]
@@ -121,6 +127,7 @@ Item {
                 footer: root.en ? "Favorites, resume points and history stay on this device only."
                                 : "Favoris, reprises et historique restent uniquement sur cet appareil."
                 SettingsActionRow {
+                    objectName: "settingsClear"
                     label: root.en ? "Clear history, resume points and favorites"
                                    : "Effacer l'historique, les reprises et les favoris"
                     systemImage: "trash"
@@ -139,6 +146,7 @@ Item {
                     value: controller.version
                 }
                 SettingsActionRow {
+                    objectName: "settingsLegal"
                     label: root.en ? "Licenses and privacy" : "Licences et confidentialité"
                     systemImage: "doc.text"
                     chevron: true

@@ -1,0 +1,191 @@
+#include "appharness.h"
+#include "appmodel.h"
+#include "library/librarydata.h"
+#include "testhttpserver.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray fixture(const QString &name)
+{
+    return readAll(QStringLiteral(NUVO_SOURCE_DIR "/tests/shell/data/") + name);
+}
+
+LibraryData libraryOnDisk()
+{
+    return LibraryData::fromJson(readAll(LibraryFile::defaultPath())).value_or(LibraryData());
+}
+
+int homeDepth(const AppHarness &app)
+{
+    QQuickItem *tab = app.find(u"tab_home"_s);
+    return tab ? tab->property("view").value<QObject *>()->property("depth").toInt() : -1;
+}
+
+// The settings once the rebuilt tabs have faded in and the push has ended: a navigation stack
+// takes no input while it moves a page.
+bool settingsSettled(const AppHarness &app)
+{
+    return QTest::qWaitFor([&] {
+        QQuickItem *tab = app.find(u"tab_home"_s);
+        const QQuickItem *item = app.find(u"settingsView"_s);
+        if (!tab || !item || tab->property("view").value<QObject *>()->property("busy").toBool())
+            return false;
+        for (; item; item = item->parentItem()) {
+            if (item->opacity() < 1)
+                return false;
+        }
+        return true;
+    });
+}
+
+QString text(const AppHarness &app, const QString &objectName)
+{
+    return app.property(objectName, "text").toString();
+}
+
+// An Xtream panel on the loopback whose live list can be made to fail.
+class Panel
+{
+public:
+    Panel()
+    {
+        m_server.route(api(), { .body = fixture(u"account.json"_s) });
+        m_server.route(api() + u"&action=get_live_categories"_s, { .body = fixture(u"live_categories.json"_s) });
+        streamsAnswer(200);
+    }
+    void streamsAnswer(int status)
+    {
+        m_server.route(
+            api() + u"&action=get_live_streams"_s, { .status = status, .body = fixture(u"live_streams.json"_s) });
+    }
+    [[nodiscard]] Source source() const
+    {
+        return Source::xtream({ m_server.address(QString()), u"alice"_s, u"s3cret"_s });
+    }
+
+private:
+    static QString api() { return u"/player_api.php?username=alice&password=s3cret"_s; }
+    TestHttpServer m_server;
+};
+
+// Starts the app in French on the given source and opens the settings the way a language change
+// does: the rebuilt tabs reopen them on the home tab.
+bool openSettings(AppHarness &app, const Source &source)
+{
+    QSettings().setValue(u"appLanguage"_s, u"fr"_s);
+    if (!app.launch())
+        return false;
+    if (!QTest::qWaitFor([&] { return app.model()->phase() == AppModel::Phase::NeedsSetup; }))
+        return false;
+    bool connected = false;
+    auto connecting = [&]() -> QCoro::Task<> { connected = (co_await app.model()->connectSource(source)).ok(); };
+    connecting();
+    return QTest::qWaitFor([&] { return connected; }) && app.waitUntilShown(u"mainTabs"_s);
+}
+
+} // namespace
+
+class TestSettingsFlow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void languagePickerReopensTheSettingsInTheNewLanguage()
+    {
+        AppHarness app;
+        QVERIFY(openSettings(app, Source::demo()));
+        app.model()->changeLanguage(u"en"_s);
+        QTRY_COMPARE(homeDepth(app), 2);
+        QVERIFY(settingsSettled(app));
+        QCOMPARE(text(app, u"settingsSourceRow0Value"_s), u"Demo"_s);
+
+        // Through the picker, by mouse: back to French, the settings open again, in French.
+        QVERIFY(app.click(u"settingsLanguage"_s));
+        QVERIFY(app.click(u"option_fr"_s));
+        QTRY_COMPARE(text(app, u"tabTitle_home"_s), u"Accueil"_s);
+        QTRY_COMPARE(homeDepth(app), 2);
+        QTRY_COMPARE(text(app, u"settingsSourceRow0Value"_s), u"Démonstration"_s);
+        QCOMPARE(app.model()->language(), u"fr"_s);
+    }
+
+    void clearingEmptiesTheLibraryOnDisk()
+    {
+        AppHarness app;
+        QVERIFY(openSettings(app, Source::demo()));
+        app.model()->changeLanguage(u"en"_s);
+        QVERIFY(settingsSettled(app));
+        const QList<LiveChannel> channels = app.model()->visibleChannels(std::nullopt);
+        QVERIFY(!channels.isEmpty());
+        app.model()->toggleFavorite(channels.first().ref(std::nullopt));
+        app.model()->library()->addHistory(channels.first().ref(std::nullopt));
+        app.model()->library()->saveNow();
+        QTRY_VERIFY(!libraryOnDisk().favorites.isEmpty());
+
+        // Cancel first: nothing changes; then the real thing, from the keyboard.
+        QVERIFY(app.click(u"settingsClear"_s));
+        QVERIFY(app.click(u"confirmCancel"_s));
+        QVERIFY(app.waitUntilGone(u"confirmCancel"_s));
+        QVERIFY(!app.model()->library()->data().favorites.isEmpty());
+        QVERIFY(app.click(u"settingsClear"_s));
+        QVERIFY(app.waitUntilShown(u"confirmAction"_s));
+        app.key(Qt::Key_Up);
+        app.key(Qt::Key_Return);
+        QTRY_VERIFY(libraryOnDisk().favorites.isEmpty());
+        QVERIFY(libraryOnDisk().history.isEmpty());
+        QVERIFY(app.model()->hasSource());
+    }
+
+    void changingTheSourceReturnsToSetupAndKeepsTheLibrary()
+    {
+        AppHarness app;
+        QVERIFY(openSettings(app, Source::demo()));
+        app.model()->changeLanguage(u"en"_s);
+        QVERIFY(settingsSettled(app));
+        const QList<LiveChannel> channels = app.model()->visibleChannels(std::nullopt);
+        app.model()->toggleFavorite(channels.first().ref(std::nullopt));
+
+        QVERIFY(app.click(u"settingsChangeSource"_s));
+        QVERIFY(app.click(u"confirmAction"_s));
+        QVERIFY(app.waitUntilShown(u"setupView"_s));
+        QVERIFY(!app.model()->hasSource());
+        QCOMPARE(libraryOnDisk().favorites.size(), 1);
+    }
+
+    void refreshSaysHowItWent()
+    {
+        Panel panel;
+        AppHarness app;
+        QVERIFY(openSettings(app, panel.source()));
+        app.model()->changeLanguage(u"en"_s);
+        QVERIFY(settingsSettled(app));
+        QCOMPARE(text(app, u"settingsSourceRow1Value"_s), u"127.0.0.1"_s);
+
+        panel.streamsAnswer(500);
+        QVERIFY(app.click(u"settingsRefresh"_s));
+        QTRY_VERIFY(!app.model()->toastText().isEmpty());
+        QVERIFY(app.model()->toastText() != u"Lists refreshed"_s);
+        QTRY_VERIFY(app.property(u"settingsRefresh"_s, "enabled").toBool());
+
+        panel.streamsAnswer(200);
+        QVERIFY(app.click(u"settingsRefresh"_s));
+        QTRY_COMPARE(app.model()->toastText(), u"Lists refreshed"_s);
+    }
+};
+
+QTEST_MAIN(TestSettingsFlow)
+#include "tst_settingsflow.moc"

@@ -21,7 +21,7 @@ Item {
     readonly property string address: typeof root.url === "string" ? root.url : ""
     readonly property bool loaded: picture.status === Image.Ready
     // For tools waiting until every picture has arrived.
-    readonly property bool pendingLoad: picture.status === Image.Loading
+    readonly property bool pendingLoad: root.address !== "" && !root.failed && (!root.loaded || picture.opacity < 1)
 
     SurfaceGradient {
         id: placeholder

@@ -73,6 +73,14 @@ FocusScope {
             width: parent.width
             spacing: 14
             visible: setup.mode === "xtream"
+            // The form of the other mode comes in with a 0.2 s fade.
+            opacity: visible ? 1 : 0
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: 200
+                    easing.type: Easing.InOutQuad
+                }
+            }
 
             SetupField {
                 objectName: "serverField"
@@ -107,6 +115,14 @@ FocusScope {
             width: parent.width
             spacing: 14
             visible: setup.mode === "playlist"
+            // The form of the other mode comes in with a 0.2 s fade.
+            opacity: visible ? 1 : 0
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: 200
+                    easing.type: Easing.InOutQuad
+                }
+            }
 
             SetupField {
                 objectName: "playlistField"

@@ -229,6 +229,25 @@ private Q_SLOTS:
         QCOMPARE(text(app, u"largeTitle"_s), u"Home"_s);
     }
 
+    // Signing out leaves the tabs for the setup screen; a new source brings fresh tabs on the
+    // last tab.
+    void signOutAndBack()
+    {
+        AppHarness app;
+        chooseEnglishBefore();
+        QVERIFY(app.launch());
+        QVERIFY(app.click(u"demoButton"_s));
+        QVERIFY(app.waitUntilShown(u"mainTabs"_s));
+        QVERIFY(app.click(u"tabButton_series"_s));
+        app.model()->signOut();
+        QVERIFY(app.waitUntilShown(u"setupView"_s));
+        QVERIFY(app.waitUntilGone(u"mainTabs"_s));
+        QVERIFY(!SourceKeychain::load());
+        QVERIFY(app.click(u"demoButton"_s));
+        QVERIFY(app.waitUntilShown(u"mainTabs"_s));
+        QCOMPARE(text(app, u"largeTitle"_s), u"Series"_s);
+    }
+
     // The player covers everything, the toast included, until it is closed.
     void playerAboveEverything()
     {

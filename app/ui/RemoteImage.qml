@@ -57,6 +57,9 @@ Item {
         property bool instant: false
         anchors.fill: parent
         asynchronous: true
+        // The loader keeps the pictures; Qt's own cache would also remember failures, which must be
+        // retried when the view comes back.
+        cache: false
         smooth: true
         mipmap: true
         fillMode: root.contentMode === RemoteImage.Fit ? Image.PreserveAspectFit : Image.PreserveAspectCrop

@@ -130,18 +130,23 @@ FocusScope {
                             font: Fonts.face("Manrope-SemiBold", 12)
                             color: Theme.textFaint
                         }
-                        Rectangle {
+                        RoundedClip {
                             width: 56
                             height: 38
                             radius: 8
-                            color: Qt.rgba(1, 1, 1, 0.08)
                             anchors.verticalCenter: parent.verticalCenter
-                            ChannelLogo {
+                            Rectangle {
+                                anchors.fill: parent
+                                color: Qt.rgba(1, 1, 1, 0.08)
+                            }
+                            RemoteImage {
                                 anchors.fill: parent
                                 anchors.margins: 4
-                                source: entry.logo
-                                name: entry.name
+                                url: entry.logo !== "" ? entry.logo : undefined
+                                contentMode: RemoteImage.Fit
                                 maxSize: 60
+                                placeholderTitle: entry.name
+                                placeholderIcon: "tv"
                             }
                         }
                         Column {

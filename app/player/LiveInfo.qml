@@ -13,17 +13,23 @@ Row {
 
     spacing: 16
 
-    Rectangle {
+    RoundedClip {
         width: 96
         height: 64
         radius: 12
-        color: Qt.rgba(1, 1, 1, 0.1)
         anchors.verticalCenter: parent.verticalCenter
-        ChannelLogo {
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(1, 1, 1, 0.1)
+        }
+        RemoteImage {
             anchors.fill: parent
             anchors.margins: 8
-            source: root.controller.artwork
-            name: root.controller.title
+            url: root.controller.artwork !== "" ? root.controller.artwork : undefined
+            contentMode: RemoteImage.Fit
+            maxSize: 90
+            placeholderTitle: root.controller.title
+            placeholderIcon: "tv"
         }
     }
 

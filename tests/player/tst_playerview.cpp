@@ -74,7 +74,8 @@ private:
 void TestPlayerView::initTestCase()
 {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
-    Tr::setEnglish(true);
+    // Pictures for a person to look at can be taken in French and at another size.
+    Tr::setEnglish(qgetenv("NUVO_PLAYER_LANGUAGE") != "fr");
     Tr::setClock24(true);
     VlcMediaPlayer::setExtraArguments({ u"--aout=adummy"_s });
     Fonts::registerAll();
@@ -98,14 +99,35 @@ void TestPlayerView::initTestCase()
     for (int n = 1; n <= 3; ++n)
         m_server.route(u"/live/%1.ts"_s.arg(n), { .body = liveBytes });
 
+    // Three channels of a playlist with a guide: something on air on the first two, and what
+    // comes next on the first.
+    QByteArray playlist = "#EXTM3U\n";
+    for (int n = 1; n <= 3; ++n)
+        playlist += u"#EXTINF:-1 tvg-id=\"c%1\" tvg-chno=\"%1\" group-title=\"News\",FR: Channel %1 HD\n%2\n"_s.arg(n)
+                        .arg(m_server.address(u"/live/%1.ts"_s.arg(n)))
+                        .toUtf8();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto programme = [](const char *channel, const QDateTime &start, int minutes, const char *title) {
+        const auto stamp = [](const QDateTime &t) { return t.toString(u"yyyyMMddHHmmss +0000"_s).toUtf8(); };
+        return "<programme channel=\"" + QByteArray(channel) + "\" start=\"" + stamp(start) + "\" stop=\""
+            + stamp(start.addSecs(minutes * 60)) + "\"><title>" + title + "</title></programme>";
+    };
+    const QByteArray guide = "<?xml version=\"1.0\"?><tv>" + programme("c1", now.addSecs(-15 * 60), 60, "Morning News")
+        + programme("c1", now.addSecs(45 * 60), 60, "The Weather") + programme("c2", now.addSecs(-600), 30, "Cartoons")
+        + "</tv>";
+    m_server.route(u"/list.m3u"_s, { .body = playlist });
+    m_server.route(u"/guide.xml"_s, { .body = guide });
     m_app = AppModel::instance();
-    QVERIFY(TestSupport::wait(m_app->connectSource(Source::demo())).ok());
+    QVERIFY(TestSupport::wait(
+        m_app->connectSource(Source::playlist(m_server.address(u"/list.m3u"_s), m_server.address(u"/guide.xml"_s))))
+                .ok());
 
     m_engine.addImportPath(u"qrc:/qt/qml"_s);
     m_component = std::make_unique<QQmlComponent>(&m_engine);
     m_component->setData("import Nuvoro.Player\nPlayerView {}\n", QUrl(u"player.qml"_s));
     QVERIFY2(m_component->isReady(), qPrintable(m_component->errorString()));
-    m_window.resize(1180, 820);
+    const QList<QByteArray> size = qgetenv("NUVO_PLAYER_SIZE").split('x');
+    m_window.resize(size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()) : QSize(1180, 820));
     m_window.setColor(Qt::black);
     m_window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_window));
@@ -198,19 +220,7 @@ void TestPlayerView::playMovie(const QString &path)
 
 QList<LiveChannel> TestPlayerView::liveChannels() const
 {
-    QList<LiveChannel> list;
-    const QStringList badges { u"HD"_s, u"FR"_s };
-    for (int n = 1; n <= 3; ++n) {
-        LiveChannel c;
-        c.id = u"live:%1"_s.arg(n);
-        c.name = u"Channel %1"_s.arg(n);
-        c.num = n;
-        c.badges = n == 1 ? badges : QStringList();
-        c.categoryId = u"1"_s;
-        c.url = m_server.address(u"/live/%1.ts"_s.arg(n));
-        list << c;
-    }
-    return list;
+    return m_app->visibleChannels(std::nullopt);
 }
 
 void TestPlayerView::movieShowsFramesAndResumesWhereItWasClosed()
@@ -252,9 +262,9 @@ void TestPlayerView::missingMovieShowsErrorCard()
     playMovie(u"/missing.mp4"_s);
     PlayerController *player = controller();
     QTRY_VERIFY_WITH_TIMEOUT(find(u"errorCard"_s), startTimeoutMs);
+    grab(u"error-card"_s);
     QCOMPARE(
         find(u"errorMessage"_s)->property("text").toString(), u"Can't play: the server doesn't send this video."_s);
-    grab(u"error-card"_s);
     const auto requests = [this] { return m_server.requests().size(); };
     const qsizetype before = requests();
     click(find(u"errorRetry"_s));
@@ -268,20 +278,26 @@ void TestPlayerView::missingMovieShowsErrorCard()
 void TestPlayerView::liveChannelsPlayAndZap()
 {
     const QList<LiveChannel> list = liveChannels();
+    QCOMPARE(list.size(), 3);
     m_app->play(list.first(), list);
     QTRY_VERIFY(controller());
     PlayerController *player = controller();
     QTRY_COMPARE_WITH_TIMEOUT(player->engine()->status(), Status::Playing, startTimeoutMs);
     QVERIFY(find(u"liveInfo"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(player->liveTitle(), u"Morning News"_s, startTimeoutMs); // the guide arrived
+    QVERIFY(player->liveNext().endsWith(u"  The Weather"_s));
+    QVERIFY(std::abs(player->liveProgress() - 0.25) < 0.02);
+    QCOMPARE(player->liveBadges(), list.first().badges);
+    QVERIFY(!player->liveBadges().isEmpty());
     QTRY_COMPARE(PictureCheck::probe(m_window.grabWindow()).mid(1), (QStringList { u"red"_s, u"yellow"_s }));
     grab(u"live-info"_s);
 
     QTest::keyClick(&m_window, Qt::Key_Down);
-    QCOMPARE(player->currentId(), u"live:2"_s);
+    QCOMPARE(player->currentId(), list.at(1).id);
     QTRY_COMPARE_WITH_TIMEOUT(player->engine()->status(), Status::Playing, startTimeoutMs);
     QTest::keyClick(&m_window, Qt::Key_Up);
     QTest::keyClick(&m_window, Qt::Key_Up);
-    QCOMPARE(player->currentId(), u"live:3"_s); // wraps past the first
+    QCOMPARE(player->currentId(), list.at(2).id); // wraps past the first
 
     click(find(u"channelListButton"_s));
     QVERIFY(player->panelOpen());
@@ -293,7 +309,7 @@ void TestPlayerView::liveChannelsPlayAndZap()
     std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
     QCOMPARE(rows.size(), 3);
     click(rows.at(0));
-    QCOMPARE(player->currentId(), u"live:1"_s);
+    QCOMPARE(player->currentId(), list.at(0).id);
     QVERIFY(!player->panelOpen());
     QTRY_COMPARE_WITH_TIMEOUT(player->engine()->status(), Status::Playing, startTimeoutMs);
     const QStringList asked = [this] {
@@ -312,7 +328,7 @@ void TestPlayerView::liveChannelsPlayAndZap()
     QVERIFY(!player->panelOpen());
     QVERIFY(m_app->player());
     QTest::keyClick(&m_window, Qt::Key_Down);
-    QCOMPARE(player->currentId(), u"live:2"_s);
+    QCOMPARE(player->currentId(), list.at(1).id);
 }
 
 void TestPlayerView::tracksFromTheOptionsMenu()

@@ -22,7 +22,8 @@ ListView {
     keyNavigationEnabled: true
     highlightFollowsCurrentItem: false
 
-    delegate: Item {
+    // A focus scope, so that the list's key navigation hands focus to the chip's button.
+    delegate: FocusScope {
         id: cell
         required property var modelData
         readonly property bool selected: root.selection !== "" && cell.modelData.id === root.selection
@@ -31,6 +32,8 @@ ListView {
 
         NuvoButtonStyle {
             id: chip
+            objectName: "chip"
+            focus: true
             anchors.verticalCenter: parent.verticalCenter
             focusScale: 1.08
             cornerRadius: 40

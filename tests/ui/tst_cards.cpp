@@ -180,6 +180,23 @@ private Q_SLOTS:
         QCOMPARE(chips->property("contentX").toReal(), contentX);
     }
 
+    // Arrow keys move the keyboard focus, with its look, from chip to chip; Return selects.
+    void chipsByKeyboard()
+    {
+        auto *chips = item("chips");
+        m_view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_view));
+        chips->setProperty("currentIndex", 2);
+        chips->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_view, Qt::Key_Right);
+        auto *current = chips->property("currentItem").value<QQuickItem *>();
+        auto *chip = current->findChild<QQuickItem *>(QStringLiteral("chip"));
+        QVERIFY(chip->hasActiveFocus());
+        QVERIFY(chip->property("focused").toBool());
+        QTest::keyClick(m_view, Qt::Key_Return);
+        QCOMPARE(chips->property("selection").toString(), QStringLiteral("c3"));
+    }
+
     void lookAtIt()
     {
         QTest::qWait(600);

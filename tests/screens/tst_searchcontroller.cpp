@@ -267,8 +267,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(controller.movies()->rowCount(), 2, waitMs);
 
         QCOMPARE(controller.channels()->channels(), controller.results().channels);
-        QCOMPARE(controller.categoryName(0), u"Général"_s);
-        QCOMPARE(controller.categoryName(1), QString());
+        const QVariant channel
+            = controller.channels()->data(controller.channels()->index(0), ChannelListModel::ChannelRole);
+        QCOMPARE(controller.categoryName(channel), u"Général"_s);
+        LiveChannel elsewhere = controller.results().channels.first();
+        elsewhere.categoryId = u"404"_s;
+        QCOMPARE(controller.categoryName(QVariant::fromValue(elsewhere)), QString());
+        QCOMPARE(controller.categoryName(QVariant()), QString());
         const auto title = [](const CatalogItemModel *list, int row) {
             return list->data(list->index(row), CatalogItemModel::TitleRole).toString();
         };

@@ -117,11 +117,11 @@ void SearchController::setQuery(const QString &query)
     scheduleSearch();
 }
 
-QString SearchController::categoryName(int row) const
+QString SearchController::categoryName(const QVariant &channel) const
 {
-    if (row < 0 || row >= m_results.channels.size())
+    if (!channel.canConvert<LiveChannel>())
         return {};
-    return m_app->categoryName(m_results.channels[row].categoryId).value_or(QString());
+    return m_app->categoryName(channel.value<LiveChannel>().categoryId).value_or(QString());
 }
 
 void SearchController::playChannel(int row)

@@ -58,8 +58,8 @@ public:
     [[nodiscard]] CatalogItemModel *movies() const { return m_movieModel; }
     [[nodiscard]] CatalogItemModel *series() const { return m_seriesModel; }
 
-    // The name of the live category of that result channel, empty when it has none.
-    Q_INVOKABLE QString categoryName(int row) const;
+    // The name of the live category of a channel (a LiveChannel), empty when it has none.
+    Q_INVOKABLE QString categoryName(const QVariant &channel) const;
     // Plays the channel of that result row, the result channels being the player's list.
     Q_INVOKABLE void playChannel(int row);
 

@@ -1,0 +1,147 @@
+#include "appharness.h"
+#include "appmodel.h"
+#include "searchserver.h"
+#include "sourcekeychain.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Item = SearchServer::Item;
+
+namespace
+{
+
+constexpr int waitMs = 30000;
+
+// Every thousandth item of each kind has a star in its name.
+QList<Item> catalogue(const QString &stem, const QString &star, int count)
+{
+    QList<Item> items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i)
+        items.append({ (i % 1000 == 0 ? star : stem) + u' ' + QString::number(i) });
+    return items;
+}
+
+QObject *stackOf(const AppHarness &app)
+{
+    QQuickItem *tab = app.find(u"tab_search"_s);
+    return tab ? tab->property("view").value<QObject *>() : nullptr;
+}
+
+int depth(const AppHarness &app)
+{
+    QObject *stack = stackOf(app);
+    return stack ? stack->property("depth").toInt() : -1;
+}
+
+QQuickItem *page(const AppHarness &app)
+{
+    return stackOf(app)->property("currentItem").value<QQuickItem *>();
+}
+
+} // namespace
+
+// The search tab of the app, driven as a user does, over 100,000 items served on the loopback.
+class TestSearchView : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SearchServer> m_server;
+
+    // The app on the search tab of a stored account, in that language.
+    [[nodiscard]] bool openSearch(AppHarness &app, const QString &language)
+    {
+        QSettings().setValue(u"appLanguage"_s, language);
+        if (!SourceKeychain::save(m_server->source()) || !app.launch() || !app.waitUntilShown(u"mainTabs"_s))
+            return false;
+        return app.click(u"tabButton_search"_s) && app.waitUntilShown(u"searchPrompt"_s);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_server = std::make_unique<SearchServer>();
+        m_server->setLive(catalogue(u"Canal"_s, u"Étoile TV"_s, 20000));
+        m_server->setMovies(catalogue(u"Film"_s, u"L'Étoile"_s, 50000));
+        m_server->setSeries(catalogue(u"Série"_s, u"Étoiles"_s, 30000));
+    }
+
+    // Results show while typing: channels from the second letter, movies and series once the
+    // catalogues are in; a movie or a series opens its detail page, a channel plays with the
+    // results as the player's list.
+    void typeThenOpen()
+    {
+        AppHarness app;
+        QVERIFY(openSearch(app, u"en"_s));
+        QVERIFY(app.type(u"searchField"_s, u"ét"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(app.find(u"channelCard_0"_s), waitMs);
+        QVERIFY(!app.find(u"searchPrompt"_s));
+        QVERIFY(app.type(u"searchField"_s, u"étoile"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(app.find(u"movieCard_0"_s), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(app.find(u"seriesCard_0"_s), waitMs);
+        QVERIFY(app.find(u"channelCard_0"_s));
+        QVERIFY(!app.find(u"searchLoadingLine"_s));
+
+        QVERIFY(app.click(u"movieCard_1"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(depth(app), 2, waitMs);
+        QCOMPARE(page(app)->property("movie").value<Movie>().name, u"L'Étoile 1000"_s);
+        app.key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(depth(app), 1, waitMs);
+
+        QVERIFY(app.click(u"seriesCard_0"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(depth(app), 2, waitMs);
+        QCOMPARE(page(app)->property("series").value<Series>().name, u"Étoiles 0"_s);
+        app.key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(depth(app), 1, waitMs);
+
+        QVERIFY(app.click(u"channelCard_2"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(app.model()->player().has_value(), waitMs);
+        const PlayerRequest request = *app.model()->player();
+        QCOMPARE(request.channels.size(), 20);
+        QCOMPARE(request.channelIndex, std::optional<qsizetype>(2));
+        QCOMPARE(request.item.title, u"Étoile TV 2000"_s);
+    }
+
+    // Pictures of the tab for a person to look at, when NUVO_SEARCH_SHOTS names a folder.
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const QString &language : { u"fr"_s, u"en"_s }) {
+            for (const int width : { 390, 1180 })
+                QTest::addRow("%s-%d", qPrintable(language), width) << language << width;
+        }
+    }
+
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("NUVO_SEARCH_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("NUVO_SEARCH_SHOTS names no folder for the pictures");
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        AppHarness app;
+        QVERIFY(openSearch(app, language));
+        app.window()->resize(width, width < 600 ? 844 : 820);
+        QDir().mkpath(folder);
+        const QString stem = u"%1/search-%2-%3"_s.arg(folder, language).arg(width);
+        QTest::qWait(500);
+        QVERIFY(app.window()->grabWindow().save(stem + u"-prompt.png"_s));
+        QVERIFY(app.type(u"searchField"_s, u"etoile"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(app.find(u"seriesCard_0"_s), waitMs);
+        QTest::qWait(800);
+        QVERIFY(app.window()->grabWindow().save(stem + u".png"_s));
+        QVERIFY(app.type(u"searchField"_s, u"zzz"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(app.find(u"searchEmpty"_s), waitMs);
+        QVERIFY(app.window()->grabWindow().save(stem + u"-empty.png"_s));
+    }
+};
+
+QTEST_MAIN(TestSearchView)
+#include "tst_searchview.moc"

@@ -33,10 +33,11 @@ QObject *stackOf(const AppHarness &app)
     return tab ? tab->property("view").value<QObject *>() : nullptr;
 }
 
+// The depth of the tab's stack once it has come to rest.
 int depth(const AppHarness &app)
 {
     QObject *stack = stackOf(app);
-    return stack ? stack->property("depth").toInt() : -1;
+    return stack && !stack->property("busy").toBool() ? stack->property("depth").toInt() : -1;
 }
 
 QQuickItem *page(const AppHarness &app)
@@ -60,6 +61,8 @@ private:
         QSettings().setValue(u"appLanguage"_s, language);
         if (!SourceKeychain::save(m_server->source()) || !app.launch() || !app.waitUntilShown(u"mainTabs"_s))
             return false;
+        // Tall enough for the three rows of results.
+        app.window()->resize(1180, 1100);
         return app.click(u"tabButton_search"_s) && app.waitUntilShown(u"searchPrompt"_s);
     }
 

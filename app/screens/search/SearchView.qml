@@ -16,6 +16,15 @@ FocusScope {
     // The field's text.
     property alias query: field.text
 
+    // Scrolls so that a card reached with the keyboard is on screen.
+    function reveal(item: Item) {
+        const top = item.mapToItem(scroller.contentItem, 0, 0).y;
+        if (top < scroller.contentY)
+            scroller.contentY = Math.max(top - 12, 0);
+        else if (top + item.height > scroller.contentY + scroller.height)
+            scroller.contentY = Math.min(top + item.height + 12 - scroller.height, Math.max(scroller.contentHeight - scroller.height, 0));
+    }
+
     SearchController {
         id: search
     }
@@ -123,6 +132,8 @@ FocusScope {
                         focusScale: 1.06
                         cornerRadius: 14
                         showsRing: true
+                        onActiveFocusChanged: if (channelButton.activeFocus)
+                            root.reveal(channelButton)
                         onClicked: search.playChannel(channelButton.index)
                         contentItem: WideCard {
                             readonly property string category: search.categoryName(channelButton.channel)
@@ -162,6 +173,8 @@ FocusScope {
                         focusScale: 1.06
                         cornerRadius: 14
                         showsRing: true
+                        onActiveFocusChanged: if (movieButton.activeFocus)
+                            root.reveal(movieButton)
                         onClicked: root.StackView.view.push(movieDetail, {
                             "movie": movieButton.item
                         })
@@ -200,6 +213,8 @@ FocusScope {
                         focusScale: 1.06
                         cornerRadius: 14
                         showsRing: true
+                        onActiveFocusChanged: if (seriesButton.activeFocus)
+                            root.reveal(seriesButton)
                         onClicked: root.StackView.view.push(seriesDetail, {
                             "series": seriesButton.item
                         })

@@ -147,6 +147,7 @@ private Q_SLOTS:
             = { { "news", news }, { "sport", sport }, { "late", late } };
         for (const auto &[name, channel] : channels) {
             row(name)->setProperty("model", QVariant::fromValue(&model));
+            row(name)->property("guide").value<ChannelGuide *>()->setClock([] { return at(u"19:15:00"_s); });
             row(name)->setProperty("channel", QVariant::fromValue(channel));
         }
         view.show();
@@ -168,6 +169,8 @@ private Q_SLOTS:
         model.toggleFavorite(sport.ref(std::nullopt));
         QVERIFY(!row("sport")->property("guide").value<ChannelGuide *>()->favorite());
 
+        const auto *newsGuide = row("news")->property("guide").value<ChannelGuide *>();
+        QCOMPARE(newsGuide->nowProgress(), 0.25);
         QTest::qWait(300);
         if (qEnvironmentVariableIsSet("NUVO_SAVE_RENDERS"))
             view.grabWindow().save(qEnvironmentVariable("NUVO_SAVE_RENDERS") + u"/channelrows.png"_s);

@@ -1,6 +1,6 @@
-#include "bench_m3u/playlistgen.h"
 #include "m3u/m3u.h"
 #include "pairedrun.h"
+#include "playlistgen.h"
 
 #include <QFile>
 #include <QTemporaryDir>

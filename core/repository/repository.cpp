@@ -1,5 +1,7 @@
 #include "repository.h"
 
+#include "common/disposal.h"
+
 #include "common/gzip.h"
 #include "demo/demo.h"
 #include "http/httpclient.h"
@@ -86,7 +88,7 @@ M3UCatalog catalogFromBytes(QByteArray bytes, const std::optional<QString> &sour
 {
     if (Gzip::isGzip(bytes))
         bytes = Gzip::decompress(bytes).value_or(QByteArray());
-    M3UCatalog catalog = M3U::catalog(QString::fromUtf8(bytes));
+    M3UCatalog catalog = M3U::catalog(bytes);
     if (sourceGuide && !sourceGuide->isEmpty())
         catalog.epgURL = sourceGuide;
     return catalog;
@@ -121,12 +123,14 @@ QFuture<std::optional<QList<T>>> readList(const Cache &cache, const QString &nam
     });
 }
 
+// Takes the reply so that its last reference, and so its memory, goes on the pool too.
 template <typename T>
 QFuture<Result<QList<T>>> settleList(
-    const Cache &cache, const QString &name, const Result<QByteArray> &reply, Parser<T> parse, quint64 generation)
+    const Cache &cache, const QString &name, Result<QByteArray> &&reply, Parser<T> parse, quint64 generation)
 {
-    return QtConcurrent::run(
-        [cache, name, reply, parse, generation] { return settleListReply<T>(*cache, name, reply, parse, generation); });
+    return QtConcurrent::run([cache, name, reply = std::move(reply), parse, generation] {
+        return settleListReply<T>(*cache, name, reply, parse, generation);
+    });
 }
 
 QFuture<Result<AccountInfo>> parseAccount(const QByteArray &bytes)
@@ -266,12 +270,17 @@ bool Repository::isXtream() const
 void Repository::clearCache()
 {
     m_cache->clear();
-    m_playlist.reset();
-    m_liveCache.reset();
-    m_movies = {};
-    m_series = {};
+    // Large lists are freed on the pool rather than here, on the GUI thread.
+    Disposal::later(std::make_tuple(std::exchange(m_playlist, std::nullopt), std::exchange(m_liveCache, std::nullopt),
+        std::exchange(m_movies, {}), std::exchange(m_series, {})));
     m_xmltv.reset();
     m_epg.clear();
+}
+
+Repository::~Repository()
+{
+    Disposal::later(std::make_tuple(
+        std::move(m_playlist), std::move(m_liveCache), std::move(m_movies), std::move(m_series), std::move(m_epg)));
 }
 
 QCoro::Task<Result<std::optional<AccountInfo>>> Repository::checkAccount()
@@ -377,8 +386,11 @@ template <typename T> QCoro::Task<Result<QList<T>>> Repository::allOf(bool force
     const QString file = Side<T>::filePrefix.toString() + u"all.json"_s;
     Result<QList<T>> result = co_await list<T>(request(file, Side<T>::itemsAction.toString(), 180), force,
         Side<T>::parse, Side<T>::itemsPart, false, m_cache->generation());
-    if (result)
+    if (result) {
+        if (kept)
+            Disposal::later(std::move(*kept));
         kept = result.value();
+    }
     co_return result;
 }
 
@@ -434,8 +446,8 @@ QCoro::Task<Result<QList<T>>> Repository::cached(
         if (fresh)
             co_return *fresh;
     }
-    const Result<QByteArray> reply = co_await raw(request.action, request.params, request.timeoutSecs);
-    QFuture<Result<QList<T>>> settling = settleList(m_cache, request.file, reply, parse, generation);
+    Result<QByteArray> reply = co_await raw(request.action, request.params, request.timeoutSecs);
+    QFuture<Result<QList<T>>> settling = settleList(m_cache, request.file, std::move(reply), parse, generation);
     co_return co_await settling;
 }
 
@@ -456,9 +468,12 @@ QCoro::Task<Result<M3UCatalog>> Repository::loadPlaylist(bool force, quint64 gen
         co_return M3UCatalog();
     if (!force) {
         QFuture<std::optional<QByteArray>> reading = readFresh(m_cache, playlistFile, playlistMaxAge);
-        const std::optional<QByteArray> fresh = co_await reading;
-        if (fresh)
-            co_return co_await buildPlaylist(*fresh);
+        std::optional<QByteArray> fresh = co_await reading;
+        if (fresh) {
+            Result<M3UCatalog> catalog = co_await buildPlaylist(*fresh);
+            Disposal::later(std::move(fresh));
+            co_return catalog;
+        }
     }
     co_return co_await downloadPlaylist(generation);
 }
@@ -468,7 +483,7 @@ QCoro::Task<Result<M3UCatalog>> Repository::downloadPlaylist(quint64 generation)
     const QUrl url(m_source.playlistSource()->url, QUrl::TolerantMode);
     if (!HTTPClient::isFetchable(url))
         co_return NuvoError::badAddress();
-    const Result<QByteArray> bytes = co_await m_http.data(url, 120);
+    Result<QByteArray> bytes = co_await m_http.data(url, 120);
     if (!bytes) {
         QFuture<std::optional<QByteArray>> reading = readAnyAge(m_cache, playlistFile);
         const std::optional<QByteArray> old = co_await reading;
@@ -482,6 +497,7 @@ QCoro::Task<Result<M3UCatalog>> Repository::downloadPlaylist(quint64 generation)
         QFuture<void> writing = writeFile(m_cache, playlistFile, bytes.value(), generation);
         co_await writing;
     }
+    Disposal::later(std::move(bytes));
     co_return catalog;
 }
 
@@ -491,6 +507,8 @@ QCoro::Task<Result<M3UCatalog>> Repository::buildPlaylist(QByteArray bytes)
     M3UCatalog catalog = co_await parsing;
     if (isEmpty(catalog))
         co_return NuvoError::emptyPlaylist();
+    if (m_playlist)
+        Disposal::later(std::move(*m_playlist));
     m_playlist = catalog;
     co_return catalog;
 }

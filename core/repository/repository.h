@@ -43,6 +43,7 @@ public:
     [[nodiscard]] static std::shared_ptr<Repository> create(
         const Source &source, HTTPClient &http, const std::optional<QString> &cacheBase = std::nullopt);
     Repository(Private, const Source &source, HTTPClient &http, const std::optional<QString> &cacheBase);
+    ~Repository();
     Repository(const Repository &) = delete;
     Repository &operator=(const Repository &) = delete;
 

@@ -15,8 +15,6 @@ Popup {
     padding: 8
     focus: true
     closePolicy: Popup.CloseOnPressOutsideParent | Popup.CloseOnEscape
-    // Keys go back to the button the menu opened from.
-    onClosed: if (root.parent) root.parent.forceActiveFocus()
     onOpened: {
         for (let i = 0; i < entries.count; ++i) {
             const row = entries.itemAt(i);

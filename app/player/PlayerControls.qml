@@ -4,7 +4,8 @@ import Nuvoro.Player
 
 // The controls over the picture: shades, the top bar (close, titles, options, clock), the centre
 // buttons and, at the bottom, the live information or the time bar. A click on an empty part
-// hides them; clicks on a control go to the control only.
+// hides them; clicks on a control go to the control only. A click leaves the keys with the player
+// (Space plays and pauses); Tab reaches the buttons.
 Item {
     id: root
 
@@ -60,6 +61,9 @@ Item {
             spacing: 14
 
             RoundIconButton {
+
+            
+                focusPolicy: Qt.TabFocus
                 id: closeButton
                 objectName: "playerClose"
                 systemImage: "xmark"
@@ -96,6 +100,7 @@ Item {
                 spacing: 10
                 anchors.verticalCenter: closeButton.verticalCenter
                 RoundIconButton {
+                                    focusPolicy: Qt.TabFocus
                     objectName: "channelListButton"
                     visible: root.controller.channelListButtonShown
                     systemImage: "list.bullet"
@@ -103,6 +108,7 @@ Item {
                     onClicked: root.controller.openChannelList()
                 }
                 NuvoButtonStyle {
+                                    focusPolicy: Qt.TabFocus
                     id: optionsButton
                     objectName: "optionsButton"
                     focusScale: 1.12
@@ -125,11 +131,14 @@ Item {
                     OptionsMenu {
                         id: optionsMenu
                         controller: root.controller
+                        // Keys go back to the player when the menu closes.
+                        onClosed: root.parent.forceActiveFocus()
                         y: optionsButton.height + 8
                         x: optionsButton.width - width
                     }
                 }
                 RoundIconButton {
+                                    focusPolicy: Qt.TabFocus
                     objectName: "nextEpisodeButton"
                     visible: root.controller.nextEpisodeButtonShown
                     systemImage: "forward.end.fill"
@@ -154,6 +163,9 @@ Item {
             spacing: 44
 
             RoundIconButton {
+
+            
+                focusPolicy: Qt.TabFocus
                 objectName: root.live ? "previousChannel" : "back10"
                 anchors.verticalCenter: parent.verticalCenter
                 systemImage: root.live ? "chevron.up" : "gobackward.10"
@@ -163,6 +175,7 @@ Item {
                 onClicked: root.live ? root.controller.zapPrevious() : root.controller.jump(-10)
             }
             NuvoButtonStyle {
+                            focusPolicy: Qt.TabFocus
                 objectName: "playPause"
                 anchors.verticalCenter: parent.verticalCenter
                 focusScale: 1.06
@@ -187,6 +200,7 @@ Item {
                 }
             }
             RoundIconButton {
+                            focusPolicy: Qt.TabFocus
                 objectName: root.live ? "nextChannel" : "forward10"
                 anchors.verticalCenter: parent.verticalCenter
                 systemImage: root.live ? "chevron.down" : "goforward.10"

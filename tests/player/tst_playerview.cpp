@@ -427,6 +427,12 @@ void TestPlayerView::keyboardAndClicks()
     QTest::mouseClick(&m_window, Qt::LeftButton, {}, picture);
     QVERIFY(player->controlsShown());
 
+    // A clicked button leaves Space to the player.
+    QTRY_VERIFY(find(u"forward10"_s));
+    click(find(u"forward10"_s));
+    QTest::keyClick(&m_window, Qt::Key_Space);
+    QTRY_COMPARE(player->engine()->status(), Status::Playing);
+
     // Escape closes the open menu first, then the player.
     QTRY_VERIFY(find(u"optionsButton"_s));
     click(find(u"optionsButton"_s));

@@ -29,6 +29,15 @@ public:
             Qt::QueuedConnection);
     }
 
+    // An engine that goes away may drop a request that never finished: a late picture then
+    // finds no response to finish.
+    ~Response() override
+    {
+        const QMutexLocker lock(&m_state->lock);
+        m_state->done = true;
+        m_state->response = nullptr;
+    }
+
     QQuickTextureFactory *textureFactory() const override
     {
         const QMutexLocker lock(&m_state->lock);
@@ -45,24 +54,21 @@ public:
 
 private:
     struct State {
-        QMutex lock;
+        QRecursiveMutex lock;
         bool done = false;
         QImage image;
         Response *response = nullptr;
     };
 
+    // Held across the signal, so the response cannot be destroyed while it is being finished.
     static void finishOnce(const std::shared_ptr<State> &state, const QImage &image)
     {
-        Response *response = nullptr;
-        {
-            const QMutexLocker lock(&state->lock);
-            if (state->done)
-                return;
-            state->done = true;
-            state->image = image;
-            response = state->response;
-        }
-        Q_EMIT response->finished();
+        const QMutexLocker lock(&state->lock);
+        if (state->done || !state->response)
+            return;
+        state->done = true;
+        state->image = image;
+        Q_EMIT state->response->finished();
     }
 
     std::shared_ptr<State> m_state;

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Shapes
 import Nuvoro.UI
 import Nuvoro.Player
 
@@ -10,16 +10,38 @@ Item {
     required property PlayerController controller
 
     Column {
+        id: spinner
         objectName: "playerSpinner"
         anchors.centerIn: parent
         spacing: 14
         visible: root.controller.statusLayer === PlayerController.Spinner
 
-        BusyIndicator {
+        Shape {
             anchors.horizontalCenter: parent.horizontalCenter
-            running: parent.visible
+            width: 28
+            height: 28
             scale: 1.4
-            palette.dark: "white"
+            ShapePath {
+                strokeColor: "white"
+                strokeWidth: 3
+                fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                PathAngleArc {
+                    centerX: 14
+                    centerY: 14
+                    radiusX: 11
+                    radiusY: 11
+                    startAngle: 0
+                    sweepAngle: 270
+                }
+            }
+            RotationAnimator on rotation {
+                from: 0
+                to: 360
+                duration: 900
+                loops: Animation.Infinite
+                running: spinner.visible
+            }
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter

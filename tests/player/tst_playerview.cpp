@@ -93,6 +93,7 @@ void TestPlayerView::initTestCase()
     m_server.route(u"/series/1.mp4"_s, { .body = movieBytes, .byteRanges = true });
     m_server.route(u"/series/2.mp4"_s, { .body = movieBytes, .byteRanges = true });
     m_server.route(u"/missing.mp4"_s, { .status = 404, .body = "not here" });
+    m_server.route(u"/slow.mp4"_s, { .body = movieBytes, .delayMs = 4000 });
     QFile liveFile(*live);
     QVERIFY(liveFile.open(QIODevice::ReadOnly));
     const QByteArray liveBytes = liveFile.readAll();
@@ -259,6 +260,15 @@ void TestPlayerView::movieShowsFramesAndResumesWhereItWasClosed()
 
 void TestPlayerView::missingMovieShowsErrorCard()
 {
+    // A server slow to answer: the spinner with its line meanwhile.
+    playMovie(u"/slow.mp4"_s);
+    QTRY_VERIFY(find(u"playerSpinner"_s));
+    QCOMPARE(controller()->spinnerText(), u"Loading…"_s);
+    QTest::qWait(300);
+    grab(u"opening"_s);
+    m_app->closePlayer();
+    QTRY_VERIFY(!m_view);
+
     playMovie(u"/missing.mp4"_s);
     PlayerController *player = controller();
     QTRY_VERIFY_WITH_TIMEOUT(find(u"errorCard"_s), startTimeoutMs);

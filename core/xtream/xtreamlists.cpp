@@ -38,10 +38,10 @@ std::optional<LiveChannel> liveChannel(const Object &o, const Fallbacks &fallbac
     c.streamId = std::move(streamId);
     c.rawName = str(f[Name]).value_or(fallbacks.untitledChannel);
     auto clean = TextTools::cleanChannel(c.rawName);
-    c.name = std::move(clean.name);
+    c.name = clean.name == c.rawName ? c.rawName : std::move(clean.name);
     c.badges = std::move(clean.badges);
     c.logo = imageOf(f[Icon]);
-    c.categoryId = str(f[Category]).value_or(QString());
+    c.categoryId = repeatedText(f[Category]).value_or(QString());
     c.tvgId = str(f[EpgId]);
     c.num = intOf(f[Num]).value_or(0);
     c.archiveDays = archiveDays(f[Archive], f[ArchiveDuration]);
@@ -62,14 +62,14 @@ std::optional<Movie> movie(const Object &o, const Fallbacks &fallbacks)
     m.streamId = std::move(streamId);
     m.rawName = firstOf(textOf, f[Name], f[Title]).value_or(fallbacks.untitled);
     auto clean = TextTools::cleanTitle(m.rawName);
-    m.name = std::move(clean.name);
+    m.name = clean.name == m.rawName ? m.rawName : std::move(clean.name);
     m.badges = std::move(clean.badges);
     m.year = orElse(yearInRange(Lenient::int64(f[Year])), clean.year);
     m.poster = firstOf(imageOf, f[Icon], f[Cover]);
     m.rating = ratingOf(f[Rating]);
     m.added = dateOf(f[Added]);
-    m.ext = str(f[Extension]).value_or(QStringLiteral("mp4"));
-    m.categoryId = str(f[Category]).value_or(QString());
+    m.ext = repeatedText(f[Extension]).value_or(QStringLiteral("mp4"));
+    m.categoryId = repeatedText(f[Category]).value_or(QString());
     return m;
 }
 
@@ -87,7 +87,7 @@ std::optional<Series> oneSeries(const Object &o, const Fallbacks &fallbacks)
     s.seriesId = std::move(*seriesId);
     s.rawName = firstOf(textOf, f[Name], f[Title]).value_or(fallbacks.untitled);
     auto clean = TextTools::cleanTitle(s.rawName);
-    s.name = std::move(clean.name);
+    s.name = clean.name == s.rawName ? s.rawName : std::move(clean.name);
     // Only the first date text present is read, even when it gives no year.
     auto dateText = firstOf(textOf, f[ReleaseDate], f[ReleaseDateSnake]);
     if (!dateText)
@@ -97,7 +97,7 @@ std::optional<Series> oneSeries(const Object &o, const Fallbacks &fallbacks)
     s.plot = str(f[Plot]);
     s.genre = str(f[Genre]);
     s.rating = ratingOf(f[Rating]);
-    s.categoryId = str(f[Category]).value_or(QString());
+    s.categoryId = repeatedText(f[Category]).value_or(QString());
     s.lastModified = dateOf(f[Modified]);
     return s;
 }

@@ -6,8 +6,10 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -153,6 +155,36 @@ QString guideText(const std::optional<QString> &text)
     if (utf8.hasError() || hasStrayControl(decoded))
         return *text;
     return decoded;
+}
+
+std::optional<QString> repeatedText(const Value &value)
+{
+    // A few recent values per thread; the key is the value as the reply wrote it, with its type.
+    struct Entry {
+        std::string key;
+        std::optional<QString> text;
+    };
+    thread_local std::array<Entry, 8> recent;
+    thread_local size_t next = 0;
+    if (!value)
+        return std::nullopt;
+    std::string key;
+    std::string_view text;
+    int64_t number = 0;
+    if (value->get_string().get(text) == simdjson::SUCCESS && text.size() <= 24)
+        key.append(1, 's').append(text);
+    else if (value->get_int64().get(number) == simdjson::SUCCESS)
+        key.append(1, 'i').append(std::to_string(number));
+    else
+        return Lenient::str(value);
+    for (const Entry &entry : recent) {
+        if (entry.key == key)
+            return entry.text;
+    }
+    Entry &slot = recent[next++ % recent.size()];
+    slot.key = std::move(key);
+    slot.text = Lenient::str(value);
+    return slot.text;
 }
 
 std::optional<Object> objectOf(const Value &value)

@@ -39,6 +39,10 @@ using Object = simdjson::dom::object;
 // Guide texts usually come base64-encoded, but some panels send them plain.
 [[nodiscard]] QString guideText(const std::optional<QString> &text);
 
+// Lenient::str for fields whose few values repeat from item to item (extensions, category ids):
+// items of a list share one string per value instead of each holding its own copy.
+[[nodiscard]] std::optional<QString> repeatedText(const Value &value);
+
 // Lenient::str as one function, for firstOf.
 [[nodiscard]] inline std::optional<QString> textOf(const Value &value)
 {

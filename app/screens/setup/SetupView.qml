@@ -86,7 +86,7 @@ FocusScope {
                 objectName: "serverField"
                 width: parent.width
                 label: view.t("Serveur", "Server")
-                placeholder: view.t("http://mon-serveur.fr:8080", "http://my-server.com:8080")
+                placeholder: view.t("http://exemple.com:8080", "http://example.com:8080")
                 keyboard: "URL"
                 onTextChanged: setup.server = text
                 onSubmitted: setup.signIn()

@@ -103,6 +103,15 @@ private Q_SLOTS:
         app.key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(depth(app), 1, waitMs);
 
+        // From the field, the keyboard reaches the first channel and plays it.
+        QVERIFY(app.type(u"searchField"_s, u"étoile"_s));
+        app.key(Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(app.find(u"channelCard_0"_s)->hasActiveFocus(), waitMs);
+        app.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(app.model()->player().has_value(), waitMs);
+        QCOMPARE(app.model()->player()->channelIndex, std::optional<qsizetype>(0));
+        app.model()->closePlayer();
+
         QVERIFY(app.click(u"channelCard_2"_s));
         QTRY_VERIFY_WITH_TIMEOUT(app.model()->player().has_value(), waitMs);
         const PlayerRequest request = *app.model()->player();

@@ -125,14 +125,14 @@ private Q_SLOTS:
         QCOMPARE(text(app, u"tabTitle_home"_s), u"Home"_s);
         QCOMPARE(text(app, u"largeTitle"_s), u"Home"_s);
         QVERIFY(app.click(u"tabButton_movies"_s));
-        QTRY_COMPARE(text(app, u"largeTitle"_s), u"Movies"_s);
+        QTRY_COMPARE(text(app, u"inlineTitle"_s), u"Movies"_s);
         QCOMPARE(app.model()->settings()->lastTab(), u"movies"_s);
 
         QVERIFY(app.relaunch());
         QVERIFY(app.waitUntilShown(u"mainTabs"_s));
         QVERIFY(!app.find(u"languageView"_s));
         QVERIFY(!app.find(u"setupView"_s));
-        QCOMPARE(text(app, u"largeTitle"_s), u"Movies"_s);
+        QCOMPARE(text(app, u"inlineTitle"_s), u"Movies"_s);
         QCOMPARE(app.model()->source(), std::optional(Source::demo()));
     }
 
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(!SourceKeychain::load());
         QVERIFY(app.click(u"demoButton"_s));
         QVERIFY(app.waitUntilShown(u"mainTabs"_s));
-        QCOMPARE(text(app, u"largeTitle"_s), u"Series"_s);
+        QCOMPARE(text(app, u"inlineTitle"_s), u"Series"_s);
     }
 
     // The player covers everything, the toast included, until it is closed.

@@ -1,5 +1,7 @@
 import QtQuick
+import Nuvoro.Screens
 
-// Stands in for the movie list screen until it is built; the shell shows its tab or page title over it.
-Item {
+// The movies tab.
+CatalogListView {
+    kind: CatalogListController.Movies
 }

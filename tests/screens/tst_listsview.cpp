@@ -1,0 +1,200 @@
+#include "appharness.h"
+#include "appmodel.h"
+#include "lists/cataloglistcontroller.h"
+#include "listsserver.h"
+#include "text/tr.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using Kind = CatalogListController::Kind;
+using Shown = CatalogListController::Display;
+
+namespace
+{
+
+constexpr int waitMs = 8000;
+constexpr int bigCount = 50000;
+
+// A large category of movies and series with dates and ratings on most, and a small one.
+QList<ListsServer::Item> bigCategory()
+{
+    QList<ListsServer::Item> items;
+    items.reserve(bigCount);
+    const QStringList words { u"Nuit"_s, u"Été"_s, u"océan"_s, u"Zèbre"_s, u"alpha"_s, u"Retour"_s, u"île"_s };
+    for (int i = 0; i < bigCount; ++i) {
+        const QString name
+            = words[i % words.size()] + u' ' + words[(i / 7) % words.size()] + u' ' + QString::number(i % 997 + 3000);
+        const QString added = i % 5 == 0 ? QString() : QString::number(1'500'000'000 + (i * 7919) % 200'000'000);
+        const QString rating = i % 4 == 0 ? QString() : QString::number((i * 37) % 100 / 10.0);
+        items.append({ name, added, rating });
+    }
+    return items;
+}
+
+void serve(ListsServer &server)
+{
+    server.setCategories({ { u"1"_s, u"Tous les films"_s }, { u"2"_s, u"Drame"_s } });
+    server.setItems(u"1"_s, bigCategory());
+    server.setItems(u"2"_s,
+        { { u"Le Grand Bleu"_s, u"1700000000"_s, u"7.5"_s }, { u"Amélie"_s, u"1600000000"_s, u"8.1"_s },
+            { u"Zodiac"_s }, { u"Mulholland Drive"_s, u"1650000000"_s, u"7.9"_s },
+            { u"Ponyo"_s, u"1620000000"_s, u"6.8"_s } });
+}
+
+// The app started in that language and signed in to the server, its tabs on screen.
+bool signIn(AppHarness &app, ListsServer &server, const QString &language)
+{
+    QSettings().setValue(u"appLanguage"_s, language);
+    return app.launch() && app.waitUntilShown(u"setupView"_s)
+        && app.type(u"serverField"_s, server.http().address(QString())) && app.type(u"usernameField"_s, u"u"_s)
+        && app.type(u"passwordField"_s, u"p"_s) && app.click(u"signInButton"_s) && app.waitUntilShown(u"mainTabs"_s);
+}
+
+// The list controller of a tab's first page, once the tab has made it.
+CatalogListController *shownList(const AppHarness &app, Kind kind)
+{
+    QQuickItem *tab = app.find(kind == Kind::Movies ? u"tab_movies"_s : u"tab_series"_s);
+    QObject *stack = tab ? tab->property("view").value<QObject *>() : nullptr;
+    auto *page = stack ? stack->property("currentItem").value<QObject *>() : nullptr;
+    return page ? page->property("controller").value<CatalogListController *>() : nullptr;
+}
+
+QQuickItem *gridOf(const AppHarness &app)
+{
+    return app.find(u"posterGrid"_s);
+}
+
+// The cards the grid has made, whether on screen or kept in its cache.
+QList<QQuickItem *> cards(QQuickItem *grid)
+{
+    QList<QQuickItem *> list;
+    auto *content = grid->property("contentItem").value<QQuickItem *>();
+    for (QQuickItem *child : content->childItems()) {
+        if (child->objectName() == u"posterCardButton" && child->isVisible())
+            list.append(child);
+    }
+    return list;
+}
+
+// The card drawn first (top, then left) inside the grid's view.
+QQuickItem *firstVisibleCard(QQuickItem *grid)
+{
+    QQuickItem *best = nullptr;
+    QPointF bestAt;
+    for (QQuickItem *card : cards(grid)) {
+        const QPointF at = card->mapToItem(grid, QPointF(0, 0));
+        if (at.y() + card->height() <= 0 || at.y() >= grid->height())
+            continue;
+        if (!best || at.y() < bestAt.y() - 1 || (qAbs(at.y() - bestAt.y()) <= 1 && at.x() < bestAt.x())) {
+            best = card;
+            bestAt = at;
+        }
+    }
+    return best;
+}
+
+QString titleOf(QQuickItem *card)
+{
+    return card ? card->property("title").toString() : QString();
+}
+
+} // namespace
+
+class TestListsView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The real app with 50,000 movies: the first category opens, every order applies, the grid
+    // scrolls without making every card, and a card opens the movie's detail screen.
+    void largeCategory()
+    {
+        ListsServer server;
+        serve(server);
+        AppHarness app;
+        QVERIFY(signIn(app, server, u"en"_s));
+        QVERIFY(app.click(u"tabButton_movies"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(shownList(app, Kind::Movies), waitMs);
+        CatalogListController *list = shownList(app, Kind::Movies);
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), bigCount, waitMs);
+        QCOMPARE(list->display(), Shown::Grid);
+        QCOMPARE(app.property(u"headerTitle"_s, "text").toString(), u"Tous les films"_s);
+        QQuickItem *grid = gridOf(app);
+        QVERIFY(grid);
+        QTRY_COMPARE_WITH_TIMEOUT(grid->property("count").toInt(), bigCount, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(firstVisibleCard(grid), waitMs);
+
+        for (CatalogSort sort :
+            { CatalogSort::recent, CatalogSort::title, CatalogSort::rating, CatalogSort::provider }) {
+            QSignalSpy shown(list, &CatalogListController::shownChanged);
+            list->setSort(sort);
+            QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), waitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(titleOf(firstVisibleCard(grid)), list->shownMovies().constFirst().name, waitMs);
+            QCOMPARE(app.property(u"sortLabel"_s, "text").toString(), list->sortLabel());
+        }
+        QVERIFY2(cards(grid).size() < 300, qPrintable(QString::number(cards(grid).size())));
+
+        // Far down the list: still about a screenful of cards.
+        grid->setProperty("contentY", grid->property("contentHeight").toReal() / 2);
+        QTRY_VERIFY_WITH_TIMEOUT(firstVisibleCard(grid), waitMs);
+        QVERIFY2(cards(grid).size() < 300, qPrintable(QString::number(cards(grid).size())));
+
+        // A card opens its movie on the tab's stack.
+        QQuickItem *card = firstVisibleCard(grid);
+        const QString title = titleOf(card);
+        const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+        QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
+        QObject *stack = app.find(u"tab_movies"_s)->property("view").value<QObject *>();
+        QTRY_COMPARE_WITH_TIMEOUT(stack->property("depth").toInt(), 2, waitMs);
+        auto *detail = stack->property("currentItem").value<QQuickItem *>();
+        QVERIFY(detail);
+        QCOMPARE(detail->property("movie").value<Movie>().name, title);
+    }
+
+    // Pictures of both tabs in both languages at a phone's and a tablet's width, for looking at;
+    // taken when NUVO_LISTS_SHOTS names a folder.
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addRow("fr") << u"fr"_s;
+        QTest::addRow("en") << u"en"_s;
+    }
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("NUVO_LISTS_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("NUVO_LISTS_SHOTS names no folder for the pictures");
+        QFETCH(QString, language);
+        QDir().mkpath(folder);
+        ListsServer server;
+        serve(server);
+        AppHarness app;
+        QVERIFY(signIn(app, server, language));
+        for (const auto &[tab, kind] : { std::pair(u"movies"_s, Kind::Movies), std::pair(u"series"_s, Kind::Series) }) {
+            QVERIFY(app.click(u"tabButton_"_s + tab));
+            QTRY_VERIFY_WITH_TIMEOUT(shownList(app, kind), waitMs);
+            CatalogListController *list = shownList(app, kind);
+            QTRY_VERIFY_WITH_TIMEOUT(!list->chips().isEmpty(), waitMs);
+            list->select(u"2"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(list->count(), 5, waitMs);
+            list->setSort(CatalogSort::rating);
+            for (int width : { 390, 1180 }) {
+                app.window()->resize(width, width < 600 ? 844 : 820);
+                QTest::qWait(800); // images and fades settle
+                app.window()->grabWindow().save(folder + u"/%1-%2-%3.png"_s.arg(tab, language).arg(width));
+            }
+        }
+        QVERIFY(app.click(u"sortMenu"_s));
+        QTest::qWait(500);
+        app.window()->grabWindow().save(folder + u"/menu-%1.png"_s.arg(language));
+    }
+};
+
+QTEST_MAIN(TestListsView)
+#include "tst_listsview.moc"

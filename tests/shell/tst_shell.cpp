@@ -123,7 +123,8 @@ private Q_SLOTS:
         QVERIFY(app.waitUntilShown(u"mainTabs"_s));
         QVERIFY(app.waitUntilGone(u"setupView"_s));
         QCOMPARE(text(app, u"tabTitle_home"_s), u"Home"_s);
-        QCOMPARE(text(app, u"largeTitle"_s), u"Home"_s);
+        // The home screen draws its own header in place of the bar.
+        QVERIFY(app.waitUntilShown(u"homeGreeting"_s));
         QVERIFY(app.click(u"tabButton_movies"_s));
         QTRY_COMPARE(text(app, u"inlineTitle"_s), u"Movies"_s);
         QCOMPARE(app.model()->settings()->lastTab(), u"movies"_s);
@@ -218,7 +219,7 @@ private Q_SLOTS:
         // The mouse's back button goes back.
         QTest::mouseClick(app.window(), Qt::BackButton, Qt::NoModifier, QPoint(600, 400));
         QTRY_COMPARE(depthOf(app, u"tab_home"_s), 1);
-        QCOMPARE(text(app, u"largeTitle"_s), u"Accueil"_s);
+        QTRY_VERIFY(text(app, u"homeGreeting"_s).startsWith(u"Bon"_s));
 
         // Back to English: the settings open again, and Escape goes back.
         app.model()->changeLanguage(u"en"_s);
@@ -226,7 +227,7 @@ private Q_SLOTS:
         QTRY_COMPARE(depthOf(app, u"tab_home"_s), 2);
         app.key(Qt::Key_Escape);
         QTRY_COMPARE(depthOf(app, u"tab_home"_s), 1);
-        QCOMPARE(text(app, u"largeTitle"_s), u"Home"_s);
+        QTRY_VERIFY(text(app, u"homeGreeting"_s).startsWith(u"Good"_s));
     }
 
     // Signing out leaves the tabs for the setup screen; a new source brings fresh tabs on the

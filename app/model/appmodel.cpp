@@ -79,18 +79,26 @@ bool AppModel::takeReopenSettings()
     return std::exchange(m_reopenSettings, false);
 }
 
-void AppModel::start()
+QCoro::Task<> AppModel::start()
 {
+    if (m_phase != Phase::Launching || m_starting)
+        co_return;
+    m_starting = true;
+    QPointer self(this);
+    std::optional<Source> source = co_await SourceKeychain::load();
+    if (!self)
+        co_return;
+    m_starting = false;
+    // A source connected while the keychain answered wins.
     if (m_phase != Phase::Launching)
-        return;
-    std::optional<Source> source = SourceKeychain::load();
+        co_return;
     if (!source || source->kind() == Source::Kind::Demo) {
         if (auto packaged = EmbeddedAccount::load())
             source = std::move(packaged);
     }
     if (!source) {
         setPhase(Phase::NeedsSetup);
-        return;
+        co_return;
     }
     use(*source);
     setPhase(Phase::Ready);
@@ -193,7 +201,13 @@ QCoro::Task<Result<void>> AppModel::connectSource(Source source)
     const Result<void> checked = co_await check(repo);
     if (!self || !checked)
         co_return checked;
-    SourceKeychain::save(source);
+    const bool saved = co_await SourceKeychain::save(source);
+    if (!self)
+        co_return Result<void>();
+    if (!saved) {
+        showToast(T(QStringLiteral("La source n'a pas pu être enregistrée : elle sera oubliée à la fermeture"),
+            QStringLiteral("The source could not be saved: it will be forgotten when the app closes")));
+    }
     adopt(source, repo);
     setAccount(repo->account());
     setPhase(Phase::Ready);

@@ -116,16 +116,19 @@ public:
 
     // --- source life cycle
     // Once, at launch: the stored source (a packaged account takes the place of a stored demo or
-    // of nothing), else the setup phase.
-    Q_INVOKABLE void start();
+    // of nothing), else the setup phase. The phase stays `Launching` while the keychain answers;
+    // the event loop runs on meanwhile.
+    QCoro::Task<> start();
     // Loads the live catalogue into `live`; returns at once when a load for the current source is
     // running or, unless forced, when a catalogue is there. Never fails: see `liveError`.
     QCoro::Task<> loadLive(bool force);
     // Refreshes the account information of an Xtream source; failures are ignored.
     QCoro::Task<> refreshAccount();
     // Checks a new source and makes it the current one; the check's error otherwise, with the
-    // current state and the stored source left as they were.
+    // current state and the stored source left as they were. When the source cannot be stored it
+    // is still used for this run, and a toast says it will not be kept.
     QCoro::Task<Result<void>> connectSource(Source source);
+    // The stored source is removed in the background, before any later save.
     Q_INVOKABLE void signOut();
     // Clears the caches and reloads the live catalogue, then says how that went in a toast.
     QCoro::Task<> refreshAll();
@@ -235,6 +238,7 @@ private:
     QTimer m_toastTimer;
     QSet<QString> m_epgRequested;
     bool m_reopenSettings = false;
+    bool m_starting = false;
 
     // A live load publishes only while its ticket is the newest: a change of source or a refresh
     // takes a new one, so a load still running for a previous source or from before the refresh

@@ -6,7 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFuture>
 #include <QJsonDocument>
+#include <QPromise>
+#include <memory>
+#include <qcoro/qcorofuture.h>
 
 namespace
 {
@@ -39,6 +43,43 @@ bool writeFallback(const QByteArray &bytes)
     return writeAtomically(SourceKeychain::fallbackPath(), bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// The keychain operations on the stored source take turns: each waits for the one asked before.
+class Turn
+{
+public:
+    static QCoro::Task<Turn> take()
+    {
+        QPromise<void> mine;
+        mine.start();
+        QFuture<void> previous = std::exchange(last(), mine.future());
+        if (previous.isValid() && !previous.isFinished())
+            co_await previous;
+        Turn turn(std::move(mine));
+        co_return turn;
+    }
+
+    Turn(Turn &&) = default;
+    Turn &operator=(Turn &&) = delete;
+    ~Turn()
+    {
+        if (m_promise)
+            m_promise->finish();
+    }
+
+private:
+    explicit Turn(QPromise<void> promise)
+        : m_promise(std::make_unique<QPromise<void>>(std::move(promise)))
+    {
+    }
+    static QFuture<void> &last()
+    {
+        static QFuture<void> future;
+        return future;
+    }
+
+    std::unique_ptr<QPromise<void>> m_promise;
+};
+
 } // namespace
 
 namespace SourceKeychain
@@ -59,35 +100,41 @@ QString fallbackPath()
     return LibraryFile::folder() + QStringLiteral("/source.json");
 }
 
-std::optional<Source> load()
+QCoro::Task<std::optional<Source>> load()
 {
-    if (const auto stored = item().read()) {
-        if (auto source = decode(*stored))
-            return source;
+    const Turn turn = co_await Turn::take();
+    if (const auto stored = co_await item().read()) {
+        if (auto source = decode(*stored)) {
+            const std::optional<Source> found = std::move(source);
+            co_return found;
+        }
     }
     QFile file(fallbackPath());
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return decode(file.readAll());
+        co_return std::nullopt;
+    const std::optional<Source> fallback = decode(file.readAll());
+    co_return fallback;
 }
 
-bool save(const Source &source)
+QCoro::Task<bool> save(Source source)
 {
+    const Turn turn = co_await Turn::take();
     const QByteArray bytes = encode(source);
-    if (item().write(bytes)) {
+    if (co_await item().write(bytes)) {
         QFile::remove(fallbackPath());
-        return true;
+        co_return true;
     }
     if (!writeFallback(bytes))
-        return false;
+        co_return false;
     // An older item the keychain still holds would win over the file at the next load.
-    item().remove();
-    return true;
+    co_await item().remove();
+    co_return true;
 }
 
-void remove()
+QCoro::Task<> remove()
 {
-    item().remove();
+    const Turn turn = co_await Turn::take();
+    co_await item().remove();
     QFile::remove(fallbackPath());
 }
 

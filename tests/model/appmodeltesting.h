@@ -50,7 +50,7 @@ public:
 
     void reset()
     {
-        SourceKeychain::remove();
+        QCoro::waitFor(SourceKeychain::remove());
         QFile::remove(LibraryFile::defaultPath());
         QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).removeRecursively();
         QSettings().clear();

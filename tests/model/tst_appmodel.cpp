@@ -69,13 +69,13 @@ private Q_SLOTS:
     {
         AppModel model;
         QCOMPARE(model.phase(), AppModel::Phase::Launching);
-        model.start();
+        QCoro::waitFor(model.start());
         QCOMPARE(model.phase(), AppModel::Phase::NeedsSetup);
         QVERIFY(!model.repo());
 
         // Start-up happens once: a source stored afterwards is not picked up.
-        SourceKeychain::save(Source::demo());
-        model.start();
+        TestSupport::wait(SourceKeychain::save(Source::demo()));
+        QCoro::waitFor(model.start());
         QCOMPARE(model.phase(), AppModel::Phase::NeedsSetup);
         QVERIFY(!model.hasSource());
     }
@@ -92,10 +92,10 @@ private Q_SLOTS:
         QFETCH(Kind, kind);
         Servers servers;
         const Source source = servers.source(kind);
-        QVERIFY(SourceKeychain::save(source));
+        QVERIFY(TestSupport::wait(SourceKeychain::save(source)));
 
         AppModel model;
-        model.start();
+        QCoro::waitFor(model.start());
         QCOMPARE(model.phase(), AppModel::Phase::Ready);
         QCOMPARE(model.source(), source);
         QVERIFY(model.repo());
@@ -111,7 +111,7 @@ private Q_SLOTS:
             QTest::qWait(50);
             QVERIFY(!model.account());
         }
-        QCOMPARE(SourceKeychain::load(), source);
+        QCOMPARE(TestSupport::wait(SourceKeychain::load()), source);
 
         // A catalogue is there: an unforced load asks nothing.
         const qsizetype before = servers.xtream.count(QStringLiteral("get_live_streams"));
@@ -146,7 +146,7 @@ private Q_SLOTS:
         Servers servers(kind == Kind::Xtream ? reply : accountReply(), kind == Kind::Playlist ? reply : QByteArray());
         const Source source = servers.source(kind);
         AppModel model;
-        model.start();
+        QCoro::waitFor(model.start());
 
         QCOMPARE(::outcome(connectTo(model, source)), outcome);
         if (outcome != u"ok"_s) {
@@ -154,12 +154,12 @@ private Q_SLOTS:
             QVERIFY(!model.hasSource());
             QVERIFY(!model.repo());
             QVERIFY(!model.account());
-            QCOMPARE(SourceKeychain::load(), std::nullopt);
+            QCOMPARE(TestSupport::wait(SourceKeychain::load()), std::nullopt);
             return;
         }
         QCOMPARE(model.phase(), AppModel::Phase::Ready);
         QCOMPARE(model.source(), source);
-        QCOMPARE(SourceKeychain::load(), source);
+        QCOMPARE(TestSupport::wait(SourceKeychain::load()), source);
         // The catalogue is there when the connection returns.
         QVERIFY(model.hasLive());
         QCOMPARE(model.live()->channels.size(), channels);
@@ -170,7 +170,7 @@ private Q_SLOTS:
     {
         PlaylistServer server;
         AppModel model;
-        model.start();
+        QCoro::waitFor(model.start());
         QCOMPARE(::outcome(connectTo(model, server.source())), u"ok"_s);
         const QString cache = model.repo()->cacheDirectory();
         QVERIFY(QDir(cache).exists());
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QVERIFY(!model.repo());
         QVERIFY(!model.hasLive());
         QVERIFY(model.programmes().isEmpty());
-        QCOMPARE(SourceKeychain::load(), std::nullopt);
+        QCOMPARE(TestSupport::wait(SourceKeychain::load()), std::nullopt);
         QCOMPARE(model.library()->data(), library);
         QTRY_VERIFY(!QDir(cache).exists());
 
@@ -210,7 +210,7 @@ private Q_SLOTS:
         const QString toast = status == 200 ? u"Lists refreshed"_s : NuvoError::http(status).description();
         XtreamServer server;
         AppModel model;
-        model.start();
+        QCoro::waitFor(model.start());
         if (withSource)
             QCOMPARE(::outcome(connectTo(model, server.source())), u"ok"_s);
         const std::optional<LiveCatalog> before = model.live();
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QFETCH(QString, code);
         XtreamServer server;
         AppModel model;
-        model.start();
+        QCoro::waitFor(model.start());
         if (withSource)
             QCOMPARE(::outcome(connectTo(model, server.source())), u"ok"_s);
         const std::shared_ptr<Repository> repo = model.repo();
@@ -288,9 +288,9 @@ private Q_SLOTS:
         XtreamServer server;
         server.route(
             u"get_live_streams"_s, { .status = oldStatus, .body = fixture(u"live_streams.json"_s), .delayMs = 800 });
-        QVERIFY(SourceKeychain::save(server.source()));
+        QVERIFY(TestSupport::wait(SourceKeychain::save(server.source())));
         AppModel model;
-        model.start();
+        QCoro::waitFor(model.start());
         QTRY_COMPARE(server.count(u"get_live_streams"_s), 1);
         QVERIFY(model.liveLoading());
         std::weak_ptr<Repository> old = model.repo();
@@ -318,7 +318,7 @@ private Q_SLOTS:
         XtreamServer server;
         server.route(u"get_live_streams"_s, { .body = fixture(u"live_streams.json"_s), .delayMs = 800 });
         AppModel model;
-        model.start();
+        QCoro::waitFor(model.start());
         QCoro::Task<Result<void>> connecting = model.connectSource(server.source());
         QTRY_COMPARE(server.count(u"get_live_streams"_s), 1);
         const QByteArray one = R"([{"stream_id":7,"name":"Only One","category_id":"1"}])";
@@ -338,7 +338,7 @@ private Q_SLOTS:
     {
         XtreamServer server;
         AppModel model;
-        model.start();
+        QCoro::waitFor(model.start());
         QCOMPARE(::outcome(connectTo(model, server.source())), u"ok"_s);
         QVERIFY(model.account());
         server.routeAccount({ .body = accountReply(), .delayMs = 800 });

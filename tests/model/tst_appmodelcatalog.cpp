@@ -107,7 +107,7 @@ class TestAppModelCatalog : public QObject
     // A model connected to the playlist with its guide, its clocks at 19:30 on the guide's day.
     static void connectPlaylist(AppModel &model, const PlaylistServer &server)
     {
-        model.start();
+        QCoro::waitFor(model.start());
         QCOMPARE(outcome(connectTo(model, server.source())), u"ok"_s);
         model.setClock([] { return at(u"19:30:00"_s); });
         model.repo()->setClock([] { return at(u"19:30:00"_s); });
@@ -334,7 +334,7 @@ private Q_SLOTS:
         XtreamServer xtream(account);
         PlaylistServer playlist;
         AppModel model;
-        model.start();
+        QCoro::waitFor(model.start());
         const Source source = formats.isEmpty() ? playlist.source() : xtream.source();
         QCOMPARE(outcome(connectTo(model, source)), u"ok"_s);
         QSignalSpy changed(&model, &AppModel::liveExtensionChanged);
@@ -455,7 +455,7 @@ private Q_SLOTS:
         PlaylistServer playlistServer;
         AppModel model;
         if (xtream) {
-            model.start();
+            QCoro::waitFor(model.start());
             QCOMPARE(outcome(connectTo(model, xtreamServer.source())), u"ok"_s);
         } else {
             connectPlaylist(model, playlistServer);

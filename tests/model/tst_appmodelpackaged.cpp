@@ -35,14 +35,14 @@ private Q_SLOTS:
         const OptionalSource packaged = EmbeddedAccount::load();
         QVERIFY(packaged);
         if (stored)
-            QVERIFY(SourceKeychain::save(*stored));
+            QVERIFY(TestSupport::wait(SourceKeychain::save(*stored)));
 
         AppModel model;
-        model.start();
+        QCoro::waitFor(model.start());
         QCOMPARE(model.phase(), AppModel::Phase::Ready);
         QVERIFY(model.repo());
         QCOMPARE(model.source(), packagedUsed ? packaged : stored);
-        QCOMPARE(SourceKeychain::load(), stored);
+        QCOMPARE(TestSupport::wait(SourceKeychain::load()), stored);
     }
 };
 

@@ -140,7 +140,7 @@ private Q_SLOTS:
     {
         PlaylistServer server;
         AppModel app;
-        app.start();
+        QCoro::waitFor(app.start());
         QCOMPARE(outcome(connectTo(app, server.source())), u"ok"_s);
         app.setClock([] { return at(u"19:30:00"_s); });
         app.repo()->setClock([] { return at(u"19:30:00"_s); });

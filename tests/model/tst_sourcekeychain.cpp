@@ -1,6 +1,7 @@
 #include "isolatedhome.h"
 #include "keychainitem.h"
 #include "library/librarydata.h"
+#include "resulttest.h"
 #include "sourcekeychain.h"
 
 #include <QDir>
@@ -76,7 +77,7 @@ class TestSourceKeychain : public QObject
 private Q_SLOTS:
     void init()
     {
-        SourceKeychain::remove();
+        QCoro::waitFor(SourceKeychain::remove());
         QFile::remove(LibraryFile::folder());
         QDir(LibraryFile::folder()).removeRecursively();
     }
@@ -91,10 +92,10 @@ private Q_SLOTS:
         QFETCH(Source, source);
         writeFile(SourceKeychain::fallbackPath(), json(demo));
 
-        QVERIFY(SourceKeychain::save(source));
-        QCOMPARE(stored().read(), std::optional(json(source)));
+        QVERIFY(TestSupport::wait(SourceKeychain::save(source)));
+        QCOMPARE(TestSupport::wait(stored().read()), std::optional(json(source)));
         QVERIFY(!QFileInfo::exists(SourceKeychain::fallbackPath()));
-        QCOMPARE(SourceKeychain::load(), OptionalSource(source));
+        QCOMPARE(TestSupport::wait(SourceKeychain::load()), OptionalSource(source));
     }
 
     void unreadableItemFallsBackToTheFile_data()
@@ -117,23 +118,23 @@ private Q_SLOTS:
         QFETCH(QByteArray, item);
         QFETCH(bool, file);
         QFETCH(OptionalSource, expected);
-        QVERIFY(stored().write(item));
+        QVERIFY(TestSupport::wait(stored().write(item)));
         if (file)
             writeFile(SourceKeychain::fallbackPath(), json(playlist));
-        QCOMPARE(SourceKeychain::load(), expected);
+        QCOMPARE(TestSupport::wait(SourceKeychain::load()), expected);
     }
 
     void removeClearsBothPlaces()
     {
         if (!keyringRun())
             QSKIP("needs the keyring run");
-        QVERIFY(SourceKeychain::save(account));
+        QVERIFY(TestSupport::wait(SourceKeychain::save(account)));
         writeFile(SourceKeychain::fallbackPath(), json(playlist));
-        SourceKeychain::remove();
-        QCOMPARE(stored().read(), std::optional<QByteArray>());
+        QCoro::waitFor(SourceKeychain::remove());
+        QCOMPARE(TestSupport::wait(stored().read()), std::optional<QByteArray>());
         QVERIFY(!QFileInfo::exists(SourceKeychain::fallbackPath()));
-        QCOMPARE(SourceKeychain::load(), OptionalSource());
-        SourceKeychain::remove();
+        QCOMPARE(TestSupport::wait(SourceKeychain::load()), OptionalSource());
+        QCoro::waitFor(SourceKeychain::remove());
     }
 
     void fallsBackToAProtectedFile_data() { sources(); }
@@ -144,21 +145,21 @@ private Q_SLOTS:
             QSKIP("needs a run without keychain");
         QFETCH(Source, source);
 
-        QVERIFY(SourceKeychain::save(source));
-        QCOMPARE(stored().read(), std::optional<QByteArray>());
+        QVERIFY(TestSupport::wait(SourceKeychain::save(source)));
+        QCOMPARE(TestSupport::wait(stored().read()), std::optional<QByteArray>());
         QFile file(SourceKeychain::fallbackPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), json(source));
         QCOMPARE(mode(SourceKeychain::fallbackPath()), 0600);
         QCOMPARE(mode(LibraryFile::folder()), 0700);
-        QCOMPARE(SourceKeychain::load(), OptionalSource(source));
+        QCOMPARE(TestSupport::wait(SourceKeychain::load()), OptionalSource(source));
 
         // A newer save replaces it.
-        QVERIFY(SourceKeychain::save(demo));
-        QCOMPARE(SourceKeychain::load(), OptionalSource(demo));
-        SourceKeychain::remove();
+        QVERIFY(TestSupport::wait(SourceKeychain::save(demo)));
+        QCOMPARE(TestSupport::wait(SourceKeychain::load()), OptionalSource(demo));
+        QCoro::waitFor(SourceKeychain::remove());
         QVERIFY(!QFileInfo::exists(SourceKeychain::fallbackPath()));
-        QCOMPARE(SourceKeychain::load(), OptionalSource());
+        QCOMPARE(TestSupport::wait(SourceKeychain::load()), OptionalSource());
     }
 
     void failedFallbackKeepsWhatWasStored_data()
@@ -178,7 +179,7 @@ private Q_SLOTS:
         rlimit limits {};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &limits), 0);
         if (earlier) {
-            QVERIFY(SourceKeychain::save(playlist));
+            QVERIFY(TestSupport::wait(SourceKeychain::save(playlist)));
             // Files can no longer grow past a few bytes: the new write fails (root included).
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit tiny = limits;
@@ -188,15 +189,15 @@ private Q_SLOTS:
             writeFile(folder, "a file where the folder should be");
         }
 
-        QVERIFY(!SourceKeychain::save(account));
+        QVERIFY(!TestSupport::wait(SourceKeychain::save(account)));
         setrlimit(RLIMIT_FSIZE, &limits);
-        QCOMPARE(SourceKeychain::load(), earlier ? OptionalSource(playlist) : OptionalSource());
+        QCOMPARE(TestSupport::wait(SourceKeychain::load()), earlier ? OptionalSource(playlist) : OptionalSource());
     }
 
     void removeWithNothingStored()
     {
-        SourceKeychain::remove();
-        QCOMPARE(SourceKeychain::load(), OptionalSource());
+        QCoro::waitFor(SourceKeychain::remove());
+        QCOMPARE(TestSupport::wait(SourceKeychain::load()), OptionalSource());
     }
 };
 

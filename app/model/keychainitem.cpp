@@ -1,19 +1,49 @@
 #include "keychainitem.h"
 
-#include <QPointer>
+#include <QFuture>
+#include <QPromise>
+#include <QThread>
+#include <QTimer>
 #include <chrono>
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
 #include <qt6keychain/keychain.h>
 
 namespace
 {
 
-// QtKeychain's job of an operation, awaited through its finished signal. A job that times out
-// keeps running and deletes itself when it ends.
+// QtKeychain's jobs run on a thread of their own, with its own event loop: the Secret Service's
+// answers reach them there whatever the GUI thread is doing, and the GUI thread only awaits the
+// outcome. A job that times out keeps running there and deletes itself when it ends.
 class QtKeychainJobs final : public KeychainJobs
 {
 public:
+    QtKeychainJobs()
+    {
+        m_thread.setObjectName(QStringLiteral("keychain"));
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+    }
+    ~QtKeychainJobs() override
+    {
+        m_thread.quit();
+        m_thread.wait(KeychainItem::timeoutMs);
+    }
+
     QCoro::Task<Answer> run(Op op, QString service, QString key, QByteArray data) override
+    {
+        auto promise = std::make_shared<QPromise<Answer>>();
+        promise->start();
+        QFuture<Answer> future = promise->future();
+        QMetaObject::invokeMethod(
+            &m_context, [promise, op, service, key, data] { startJob(promise, op, service, key, data); });
+        co_await QFuture<Answer>(future);
+        const Answer out = future.resultCount() > 0 ? future.result() : Answer {};
+        co_return out;
+    }
+
+private:
+    static void startJob(const std::shared_ptr<QPromise<Answer>> &promise, Op op, const QString &service,
+        const QString &key, const QByteArray &data)
     {
         QKeychain::Job *job = nullptr;
         switch (op) {
@@ -32,23 +62,28 @@ public:
         }
         job->setKey(key);
         job->setAutoDelete(true);
-        // Taken while the job is alive, whenever it ends; the job may end inside `start`.
-        auto answer = std::make_shared<std::optional<Answer>>();
-        QObject::connect(job, &QKeychain::Job::finished, job, [answer, op](QKeychain::Job *finished) {
+        // Whichever comes first, the answer or the time-out, settles the promise.
+        auto settled = std::make_shared<bool>(false);
+        const auto settle = [promise, settled](const Answer &answer) {
+            if (std::exchange(*settled, true))
+                return;
+            promise->addResult(answer);
+            promise->finish();
+        };
+        QObject::connect(job, &QKeychain::Job::finished, job, [settle, op](QKeychain::Job *finished) {
             Answer a;
             a.ok = finished->error() == QKeychain::NoError;
             a.notFound = finished->error() == QKeychain::EntryNotFound;
             if (a.ok && op == Op::Read)
                 a.data = static_cast<QKeychain::ReadPasswordJob *>(finished)->binaryData();
-            *answer = a;
+            settle(a);
         });
-        const QPointer<QKeychain::Job> alive(job);
+        QTimer::singleShot(KeychainItem::timeoutMs, job, [settle] { settle(Answer {}); });
         job->start();
-        if (!*answer && alive)
-            co_await qCoro(job, &QKeychain::Job::finished, std::chrono::milliseconds(KeychainItem::timeoutMs));
-        const Answer out = answer->value_or(Answer {});
-        co_return out;
     }
+
+    QThread m_thread;
+    QObject m_context;
 };
 
 std::shared_ptr<KeychainJobs> &installed()

@@ -3,6 +3,7 @@
 #include "demo/demo.h"
 #include "library/librarydata.h"
 #include "lifecyclesaves.h"
+#include "resulttest.h"
 #include "sourcekeychain.h"
 #include "testhttpserver.h"
 #include "text/tr.h"
@@ -157,13 +158,13 @@ private Q_SLOTS:
         QVERIFY(app.property(u"signInButton"_s, "enabled").toBool());
         QVERIFY(app.property(u"demoButton"_s, "enabled").toBool());
         QCOMPARE(panel.accountChecks(), 1);
-        QVERIFY(!SourceKeychain::load());
+        QVERIFY(!TestSupport::wait(SourceKeychain::load()));
 
         QVERIFY(app.type(u"passwordField"_s, u"s3cret"_s));
         QVERIFY(app.click(u"signInButton"_s));
         QVERIFY(app.waitUntilShown(u"mainTabs"_s));
         const XtreamAccount account { panel.address(), u"alice"_s, u"s3cret"_s };
-        QCOMPARE(SourceKeychain::load(), std::optional(Source::xtream(account)));
+        QCOMPARE(TestSupport::wait(SourceKeychain::load()), std::optional(Source::xtream(account)));
     }
 
     void playlistSources_data()
@@ -192,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(app.waitUntilShown(u"mainTabs"_s));
         const Source expected = xtream ? Source::xtream({ panel.address(), u"alice"_s, u"s3cret"_s })
                                        : Source::playlist(panel.address(playlist), panel.address(guide));
-        QCOMPARE(SourceKeychain::load(), std::optional(expected));
+        QCOMPARE(TestSupport::wait(SourceKeychain::load()), std::optional(expected));
         QCOMPARE(panel.asked("/list.m3u"), !xtream);
         QCOMPARE(panel.accountChecks(), xtream ? 1 : 0);
     }

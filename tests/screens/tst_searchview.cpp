@@ -1,5 +1,6 @@
 #include "appharness.h"
 #include "appmodel.h"
+#include "resulttest.h"
 #include "searchserver.h"
 #include "sourcekeychain.h"
 
@@ -59,7 +60,8 @@ private:
     [[nodiscard]] bool openSearch(AppHarness &app, const QString &language)
     {
         QSettings().setValue(u"appLanguage"_s, language);
-        if (!SourceKeychain::save(m_server->source()) || !app.launch() || !app.waitUntilShown(u"mainTabs"_s))
+        if (!TestSupport::wait(SourceKeychain::save(m_server->source())) || !app.launch()
+            || !app.waitUntilShown(u"mainTabs"_s))
             return false;
         // Tall enough for the three rows of results.
         app.window()->resize(1180, 1100);

@@ -244,7 +244,7 @@ private Q_SLOTS:
         app.model()->signOut();
         QVERIFY(app.waitUntilShown(u"setupView"_s));
         QVERIFY(app.waitUntilGone(u"mainTabs"_s));
-        QVERIFY(!SourceKeychain::load());
+        QVERIFY(!TestSupport::wait(SourceKeychain::load()));
         QVERIFY(app.click(u"demoButton"_s));
         QVERIFY(app.waitUntilShown(u"mainTabs"_s));
         QCOMPARE(text(app, u"inlineTitle"_s), u"Series"_s);

@@ -84,7 +84,7 @@ private Q_SLOTS:
         QFETCH(bool, clock24);
         PlaylistServer server;
         AppModel model;
-        model.start();
+        QCoro::waitFor(model.start());
         QVERIFY(connectTo(model, server.source()).ok());
         model.setClock([time] { return at(time); });
         model.repo()->setClock([time] { return at(time); });
@@ -123,7 +123,7 @@ private Q_SLOTS:
     {
         PlaylistServer server;
         AppModel model;
-        model.start();
+        QCoro::waitFor(model.start());
         QVERIFY(connectTo(model, server.source()).ok());
         model.setClock([] { return at(u"19:15:00"_s); });
         model.repo()->setClock([] { return at(u"19:15:00"_s); });

@@ -44,14 +44,15 @@ FocusScope {
         topMargin: 10
         bottomMargin: 10
 
-        // The header sits in the grid's content, which starts at its left margin: drawn back to the
-        // view's edge.
+        // The header sits in the grid's content, which the grid shifts by its margins: drawn back to
+        // the view's edge.
         header: Item {
+            id: headerBox
             width: grid.width
             height: headerColumn.height
             Column {
                 id: headerColumn
-                x: -grid.leftMargin
+                x: grid.contentX - headerBox.x
                 width: grid.width
                 spacing: 12
                 bottomPadding: 12

@@ -1,9 +1,12 @@
+#include "common/disposal.h"
 #include "m3u/m3u.h"
 #include "pairedrun.h"
 #include "playlistgen.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -62,6 +65,13 @@ void readAndCountLines()
     benchmark::DoNotOptimize(lines);
 }
 
+// As the app does: the previous catalogue is freed on the pool, not on the thread that reads.
+void release(M3UCatalog &last, M3UCatalog &made)
+{
+    Disposal::later(std::exchange(last, std::move(made)));
+    QThreadPool::globalInstance()->waitForDone();
+}
+
 void report(benchmark::State &state, const M3UCatalog &last)
 {
     state.counters["MB"] = double(playlistBytes().size()) / 1e6;
@@ -76,7 +86,7 @@ void catalogFromFile(benchmark::State &state)
     M3UCatalog made;
     M3UCatalog last;
     PairedRun::measure(
-        state, readAndCountLines, [&] { made = M3U::catalog(readFile()); }, [&] { last = std::move(made); });
+        state, readAndCountLines, [&] { made = M3U::catalog(readFile()); }, [&] { release(last, made); });
     report(state, last);
 }
 
@@ -88,7 +98,7 @@ void catalogFromFileOnePiece(benchmark::State &state)
     PairedRun::measure(
         state, readAndCountLines,
         [&] { made = M3U::catalog(QString::fromUtf8(readFile()), std::numeric_limits<qsizetype>::max() / 4); },
-        [&] { last = std::move(made); });
+        [&] { release(last, made); });
     report(state, last);
 }
 
@@ -111,4 +121,11 @@ BENCHMARK(catalogFromFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 BENCHMARK(catalogFromFileOnePiece)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(parseOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -28,7 +28,8 @@ class GroupList
 public:
     void add(const QString &group)
     {
-        // Entries of a group usually follow each other and share its string.
+        // Entries of a group usually follow each other and share its string (which the items keep
+        // alive): the same text at the same place is the same group.
         if (!m_last.isNull() && group.constData() == m_last.constData() && group.size() == m_last.size())
             return;
         m_last = group;
@@ -50,22 +51,31 @@ public:
 private:
     QSet<QString> m_seen;
     QStringList m_order;
-    QString m_last;
+    QStringView m_last;
 };
 
 // An episode as far as it can be built before the series it joins is known.
 struct PreparedEpisode {
     Episode episode;
+    QString group;
     std::optional<M3U::EpisodeMarker> marker;
     std::optional<QString> logo;
 };
 
 // One entry with its per-entry work done (id and its hash, kind, cleaned name), ready to be placed.
+// The id and group live in the item only: placing entries then touches no reference count.
 struct Prepared {
-    QString id;
     size_t idHash = 0;
-    QString group;
     std::variant<LiveChannel, Movie, PreparedEpisode> item;
+
+    [[nodiscard]] QStringView id() const
+    {
+        if (const auto *c = std::get_if<LiveChannel>(&item))
+            return c->id;
+        if (const auto *m = std::get_if<Movie>(&item))
+            return m->id;
+        return std::get<PreparedEpisode>(item).episode.id;
+    }
 };
 
 // The ids seen so far, hashed where the entries were prepared: placing entries in order then costs
@@ -75,8 +85,9 @@ class IdSet
 public:
     explicit IdSet(qsizetype expected) { rehash(std::bit_ceil(size_t(std::max<qsizetype>(expected, 8)) * 2)); }
 
-    // False when the id was there already.
-    bool insert(size_t hash, const QString &id)
+    // False when the id was there already. The id's text must outlive the set (the catalogue's
+    // items hold it).
+    bool insert(size_t hash, QStringView id)
     {
         if (2 * (m_count + 1) > m_slots.size())
             rehash(m_slots.size() * 2);
@@ -95,7 +106,7 @@ public:
 private:
     struct Slot {
         size_t hash = 0;
-        QString id;
+        QStringView id;
         bool used = false;
     };
 
@@ -215,6 +226,7 @@ PreparedEpisode episode(
     e.url = entry.url;
     p.marker = std::move(marker);
     p.logo = entry.logo;
+    p.group = entry.group;
     return p;
 }
 
@@ -223,9 +235,7 @@ Prepared prepare(const M3UEntry &entry, QString &lastExt)
 {
     QString id = Ids::fromURL(entry.url);
     Prepared p;
-    p.id = id;
     p.idHash = qHash(id);
-    p.group = entry.group;
     switch (addressKind(entry.url)) {
     case AddressKind::Series:
         p.item = episode(entry, std::move(id), M3U::episodeMarker(entry.name), lastExt);
@@ -248,16 +258,17 @@ Prepared prepare(const M3UEntry &entry, QString &lastExt)
 
 void Builder::add(Prepared &&entry)
 {
-    if (!m_ids.insert(entry.idHash, entry.id))
+    if (!m_ids.insert(entry.idHash, entry.id()))
         return;
     if (auto *live = std::get_if<LiveChannel>(&entry.item)) {
-        m_liveGroups.add(entry.group);
+        m_liveGroups.add(live->categoryId);
         m_live.append(std::move(*live));
     } else if (auto *m = std::get_if<Movie>(&entry.item)) {
-        m_movieGroups.add(entry.group);
+        m_movieGroups.add(m->categoryId);
         m_movies.append(std::move(*m));
     } else {
-        addEpisode(entry.group, std::get<PreparedEpisode>(std::move(entry.item)));
+        auto &episode = std::get<PreparedEpisode>(entry.item);
+        addEpisode(episode.group, std::move(episode));
     }
 }
 

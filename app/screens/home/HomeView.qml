@@ -175,10 +175,40 @@ Item {
                     }
                     Menu {
                         id: resumeMenu
+                        width: 240
+                        padding: 6
+                        background: Rectangle {
+                            radius: 14
+                            color: Theme.surface3
+                            border.width: 1
+                            border.color: Theme.stroke
+                        }
                         MenuItem {
+                            id: removeItem
                             objectName: "removeFromList"
                             text: root.en ? "Remove from list" : "Retirer de la liste"
                             onTriggered: home.removeFromList(resumeButton.modelData.id)
+                            background: Rectangle {
+                                radius: 10
+                                color: removeItem.highlighted ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+                            }
+                            contentItem: Row {
+                                spacing: 10
+                                leftPadding: 4
+                                Symbol {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "xmark.circle"
+                                    size: 15
+                                    color: Theme.error
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: removeItem.text
+                                    textFormat: Text.PlainText
+                                    font: Fonts.face("Manrope-Medium", 15)
+                                    color: Theme.error
+                                }
+                            }
                         }
                     }
                     contentItem: WideCard {

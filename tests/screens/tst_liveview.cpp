@@ -1,0 +1,123 @@
+#include "appharness.h"
+#include "appmodel.h"
+#include "liveserver.h"
+#include "resulttest.h"
+#include "sourcekeychain.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+constexpr int waitMs = 20000;
+
+QString text(const AppHarness &app, const QString &objectName)
+{
+    return app.property(objectName, "text").toString();
+}
+
+// The rows the list has made so far (a lazy list makes only those near the view).
+int rowsMade(const AppHarness &app)
+{
+    QQuickItem *list = app.find(u"liveRows"_s);
+    if (!list)
+        return -1;
+    const auto *content = list->property("contentItem").value<QQuickItem *>();
+    int made = 0;
+    for (const QQuickItem *child : content->childItems())
+        made += child->objectName().startsWith(u"liveRow_"_s) ? 1 : 0;
+    return made;
+}
+
+QString nowTitleOf(const AppHarness &app, const QString &row)
+{
+    QQuickItem *button = app.find(row);
+    if (!button)
+        return {};
+    auto *channelRow = button->property("contentItem").value<QObject *>();
+    auto *guide = channelRow ? channelRow->property("guide").value<QObject *>() : nullptr;
+    return guide ? guide->property("nowTitle").toString() : QString();
+}
+
+} // namespace
+
+// The live tab of the whole app against a panel of 5,000 channels.
+class TestLiveView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void browseScrollFavouriteAndPlay()
+    {
+        LiveServer server;
+        QList<LiveServer::Item> items = LiveServer::numbered(u"News"_s, 4000, u"1"_s);
+        items.append(LiveServer::numbered(u"Sport"_s, 1000, u"2"_s));
+        server.setLive(items);
+        AppHarness app;
+        QSettings().setValue(u"appLanguage"_s, u"en"_s);
+        QVERIFY(TestSupport::wait(SourceKeychain::save(server.source())));
+        QVERIFY(app.launch());
+        app.window()->resize(1180, 820);
+        QVERIFY(app.waitUntilShown(u"mainTabs"_s));
+        QVERIFY(app.click(u"tabButton_live"_s));
+        QVERIFY(app.waitUntilShown(u"liveView"_s));
+
+        // No favourite or recent channel yet: every channel, groups in a sidebar.
+        QTRY_COMPARE_WITH_TIMEOUT(text(app, u"liveCount"_s), u"5000 channels"_s, waitMs);
+        QCOMPARE(text(app, u"liveTitle"_s), u"All"_s);
+        QCOMPARE(text(app, u"inlineTitle"_s), u"Live TV"_s);
+        QVERIFY(app.find(u"liveSidebar"_s));
+        QVERIFY(!app.find(u"liveChips"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(nowTitleOf(app, u"liveRow_0"_s), LiveServer::nowTitle(), waitMs);
+        const int madeAtTop = rowsMade(app);
+        QVERIFY2(madeAtTop > 0 && madeAtTop < 60, qPrintable(QString::number(madeAtTop)));
+
+        // Far down the list only the rows near the view exist and ask for their guide.
+        QQuickItem *list = app.find(u"liveRows"_s);
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 3000), Q_ARG(int, 1 /* Beginning */));
+        QVERIFY(app.waitUntilShown(u"liveRow_3000"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(nowTitleOf(app, u"liveRow_3000"_s), LiveServer::nowTitle(), waitMs);
+        QVERIFY(rowsMade(app) < 60);
+        QVERIFY(server.count(u"get_short_epg"_s) < 200);
+
+        // A category from the sidebar starts at its top.
+        QVERIFY(app.click(u"sidebarChip_2"_s));
+        QTRY_COMPARE(text(app, u"liveTitle"_s), u"Sport"_s);
+        QCOMPARE(text(app, u"liveCount"_s), u"1000 channels"_s);
+        QVERIFY(app.waitUntilShown(u"liveRow_0"_s));
+
+        // Phone width: a chip bar instead of the sidebar, the same group.
+        app.window()->resize(390, 820);
+        QVERIFY(app.waitUntilShown(u"liveChips"_s));
+        QVERIFY(app.waitUntilGone(u"liveSidebar"_s));
+        QCOMPARE(app.property(u"liveChips"_s, "selection").toString(), u"2"_s);
+        QCOMPARE(text(app, u"liveTitle"_s), u"Sport"_s);
+
+        // A right click offers the favourite; the channel keeps its category's name.
+        QQuickItem *row = app.find(u"liveRow_1"_s);
+        QTest::mouseClick(
+            app.window(), Qt::RightButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        QVERIFY(app.waitUntilShown(u"liveFavoriteToggle"_s));
+        QCOMPARE(text(app, u"liveFavoriteTitle"_s), u"Add to favorites"_s);
+        QVERIFY(app.click(u"liveFavoriteToggle"_s));
+        QTRY_VERIFY(app.model()->library()->data().isFavorite(u"live:4002"_s));
+        QCOMPARE(app.model()->library()->data().favorites.first().group, std::optional(u"Sport"_s));
+        // Favourites, every channel and the three categories.
+        QTRY_COMPARE(app.property(u"liveChips"_s, "count").toInt(), 5);
+
+        // A click plays the channel with its whole group.
+        QVERIFY(app.click(u"liveRow_1"_s));
+        QTRY_VERIFY(app.model()->player().has_value());
+        QCOMPARE(app.model()->player()->item.id(), u"live:4002"_s);
+        QCOMPARE(app.model()->player()->channels.size(), 1000);
+        QCOMPARE(app.model()->player()->channelIndex, std::optional<qsizetype>(1));
+    }
+};
+
+QTEST_MAIN(TestLiveView)
+#include "tst_liveview.moc"

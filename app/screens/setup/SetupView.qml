@@ -266,8 +266,8 @@ FocusScope {
                 wrapMode: Text.Wrap
                 color: Theme.textFaint
                 font: Fonts.face("Manrope-Regular", 12)
-                text: view.t("Nuvoro est un lecteur : il ne fournit aucune chaîne ni aucun contenu. Utilise uniquement des sources auxquelles tu as légalement accès. Tes identifiants restent chiffrés sur cet appareil.",
-                             "Nuvoro is a player: it provides no channels or content. Only use sources you have legal access to. Your login details stay encrypted on this device.")
+                text: view.t("Nuvoro est un lecteur : il ne fournit aucune chaîne ni aucun contenu. Utilise uniquement des sources auxquelles tu as légalement accès. Tes identifiants restent sur cet appareil.",
+                             "Nuvoro is a player: it provides no channels or content. Only use sources you have legal access to. Your login details stay on this device.")
             }
         }
     }

@@ -39,7 +39,8 @@ QList<ListsServer::Item> bigCategory()
 
 void serve(ListsServer &server)
 {
-    server.setCategories({ { u"1"_s, u"Tous les films"_s }, { u"2"_s, u"Drame"_s } });
+    server.setCategories({ { u"1"_s, u"Tous les films"_s }, { u"2"_s, u"Drame"_s }, { u"3"_s, u"Policier"_s } });
+    server.setItems(u"3"_s, {}, { .status = 500 });
     server.setItems(u"1"_s, bigCategory());
     server.setItems(u"2"_s,
         { { u"Le Grand Bleu"_s, u"1700000000"_s, u"7.5"_s }, { u"Amélie"_s, u"1600000000"_s, u"8.1"_s },
@@ -157,6 +158,46 @@ private Q_SLOTS:
         QCOMPARE(detail->property("movie").value<Movie>().name, title);
     }
 
+    // Every action by keyboard: the sort menu opens and chooses with keys, a card opens with
+    // Return, Escape comes back.
+    void keyboard()
+    {
+        ListsServer server;
+        serve(server);
+        AppHarness app;
+        QVERIFY(signIn(app, server, u"en"_s));
+        QVERIFY(app.click(u"tabButton_series"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(shownList(app, Kind::Series), waitMs);
+        CatalogListController *list = shownList(app, Kind::Series);
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), bigCount, waitMs);
+        list->select(u"2"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 5, waitMs);
+
+        auto focusOn = [&app](const QString &name) {
+            for (int i = 0; i < 30 && !app.find(name)->hasActiveFocus(); ++i)
+                app.key(Qt::Key_Tab);
+            return app.find(name)->hasActiveFocus();
+        };
+        QVERIFY(focusOn(u"sortMenu"_s));
+        app.key(Qt::Key_Return);
+        QTRY_VERIFY(app.find(u"sortOption3"_s));
+        // The menu opens on the active order (the provider's); two rows down is the title order.
+        app.key(Qt::Key_Down);
+        app.key(Qt::Key_Down);
+        app.key(Qt::Key_Return);
+        QTRY_COMPARE(int(list->sort()), int(CatalogSort::title));
+        QCOMPARE(app.property(u"sortLabel"_s, "text").toString(), u"Title (A \u2192 Z)"_s);
+
+        QVERIFY(focusOn(u"posterCardButton"_s));
+        const QString title = app.property(u"posterCardButton"_s, "title").toString();
+        app.key(Qt::Key_Return);
+        QObject *stack = app.find(u"tab_series"_s)->property("view").value<QObject *>();
+        QTRY_COMPARE_WITH_TIMEOUT(stack->property("depth").toInt(), 2, waitMs);
+        QCOMPARE(stack->property("currentItem").value<QObject *>()->property("series").value<Series>().name, title);
+        app.key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(stack->property("depth").toInt(), 1, waitMs);
+    }
+
     // Pictures of both tabs in both languages at a phone's and a tablet's width, for looking at;
     // taken when NUVO_LISTS_SHOTS names a folder.
     void pictures_data()
@@ -193,6 +234,12 @@ private Q_SLOTS:
         QVERIFY(app.click(u"sortMenu"_s));
         QTest::qWait(500);
         app.window()->grabWindow().save(folder + u"/menu-%1.png"_s.arg(language));
+        app.key(Qt::Key_Escape);
+        shownList(app, Kind::Series)->select(u"3"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(app.find(u"errorMessage"_s), waitMs);
+        app.window()->resize(390, 844);
+        QTest::qWait(500);
+        app.window()->grabWindow().save(folder + u"/error-%1.png"_s.arg(language));
     }
 };
 

@@ -55,7 +55,7 @@ NuvoButtonStyle {
 
     Menu {
         id: menu
-        objectName: "sortMenu"
+        objectName: "sortMenuPopup"
         y: root.height + 6
         x: root.width - menu.width
         width: 240

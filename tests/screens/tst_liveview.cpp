@@ -110,6 +110,19 @@ private Q_SLOTS:
         // Favourites, every channel and the three categories.
         QTRY_COMPARE(app.property(u"liveChips"_s, "count").toInt(), 5);
 
+        // The keyboard reaches the same: down to a row, the menu key, then Return plays.
+        app.find(u"liveRows"_s)->forceActiveFocus();
+        app.key(Qt::Key_Down);
+        app.key(Qt::Key_Menu);
+        QVERIFY(app.waitUntilShown(u"liveFavoriteToggle"_s));
+        QCOMPARE(text(app, u"liveFavoriteTitle"_s), u"Remove from favorites"_s);
+        app.key(Qt::Key_Escape);
+        QVERIFY(app.waitUntilGone(u"liveFavoriteToggle"_s));
+        app.key(Qt::Key_Return);
+        QTRY_VERIFY(app.model()->player().has_value());
+        QCOMPARE(app.model()->player()->item.id(), u"live:4002"_s);
+        app.model()->closePlayer();
+
         // A click plays the channel with its whole group.
         QVERIFY(app.click(u"liveRow_1"_s));
         QTRY_VERIFY(app.model()->player().has_value());

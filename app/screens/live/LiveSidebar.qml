@@ -12,6 +12,15 @@ Item {
     property string selection
     signal chosen(string id)
 
+    // The keyboard starts from the selected chip.
+    function followSelection() {
+        const index = root.chips.findIndex(chip => chip.id === root.selection);
+        if (index >= 0)
+            list.currentIndex = index;
+    }
+    onSelectionChanged: root.followSelection()
+    onChipsChanged: root.followSelection()
+
     Rectangle {
         anchors.fill: parent
         radius: 20

@@ -9,23 +9,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace
-{
-int homeDepth(const AppHarness &app)
-{
-    QQuickItem *tab = app.find(u"tab_home"_s);
-    return tab ? tab->property("view").value<QObject *>()->property("depth").toInt() : -1;
-}
-
-bool homeAtRest(const AppHarness &app)
-{
-    return QTest::qWaitFor([&] {
-        QQuickItem *tab = app.find(u"tab_home"_s);
-        return tab && app.find(u"homeView"_s) && !tab->property("view").value<QObject *>()->property("busy").toBool();
-    });
-}
-} // namespace
-
 class TestHomeFlow : public QObject
 {
     Q_OBJECT
@@ -38,7 +21,7 @@ private Q_SLOTS:
         QVERIFY(app.launch());
         QVERIFY(app.click(u"demoButton"_s));
         QVERIFY(app.waitUntilShown(u"mainTabs"_s));
-        QVERIFY(homeAtRest(app));
+        QVERIFY(app.waitUntilShown(u"homeView"_s) && app.waitUntilAtRest(u"home"_s));
 
         // A new user: the featured movie, the first live channels, the newest movies and series.
         QVERIFY(app.waitUntilShown(u"homeHero"_s));
@@ -55,7 +38,7 @@ private Q_SLOTS:
         app.model()->library()->addHistory(ref);
         app.model()->library()->savePosition(ref, 600, 3600);
         QVERIFY(app.waitUntilShown(u"resumeCard_0"_s));
-        QTRY_COMPARE(app.property(u"heroEyebrow"_s, "text").toString(), u"RESUME"_s);
+        QTRY_COMPARE(app.text(u"heroEyebrow"_s), u"RESUME"_s);
         QQuickItem *card = app.find(u"resumeCard_0"_s);
         const QPoint centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
         QTest::mouseClick(app.window(), Qt::RightButton, Qt::NoModifier, centre);
@@ -71,11 +54,11 @@ private Q_SLOTS:
 
         // The settings button opens the settings on the home stack; Escape comes back.
         QVERIFY(app.click(u"settingsButton"_s));
-        QTRY_COMPARE(homeDepth(app), 2);
+        QTRY_COMPARE(app.depth(u"home"_s), 2);
         QVERIFY(app.waitUntilShown(u"settingsView"_s));
-        QTRY_VERIFY(!app.find(u"tab_home"_s)->property("view").value<QObject *>()->property("busy").toBool());
+        QVERIFY(app.waitUntilAtRest(u"home"_s));
         app.key(Qt::Key_Escape);
-        QTRY_COMPARE(homeDepth(app), 1);
+        QTRY_COMPARE(app.depth(u"home"_s), 1);
     }
 };
 

@@ -1,9 +1,8 @@
 #include "appharness.h"
 #include "appmodel.h"
-#include "library/librarydata.h"
+#include "shelltesting.h"
 #include "testhttpserver.h"
 
-#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -14,36 +13,16 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray fixture(const QString &name)
-{
-    return readAll(QStringLiteral(NUVO_SOURCE_DIR "/tests/shell/data/") + name);
-}
-
-LibraryData libraryOnDisk()
-{
-    return LibraryData::fromJson(readAll(LibraryFile::defaultPath())).value_or(LibraryData());
-}
-
-int homeDepth(const AppHarness &app)
-{
-    QQuickItem *tab = app.find(u"tab_home"_s);
-    return tab ? tab->property("view").value<QObject *>()->property("depth").toInt() : -1;
-}
+using ShellTesting::fixture;
+using ShellTesting::libraryOnDisk;
 
 // The settings once the rebuilt tabs have faded in and the push has ended: a navigation stack
 // takes no input while it moves a page.
 bool settingsSettled(const AppHarness &app)
 {
     return QTest::qWaitFor([&] {
-        QQuickItem *tab = app.find(u"tab_home"_s);
         const QQuickItem *item = app.find(u"settingsView"_s);
-        if (!tab || !item || tab->property("view").value<QObject *>()->property("busy").toBool())
+        if (!item || !app.waitUntilAtRest(u"home"_s))
             return false;
         for (; item; item = item->parentItem()) {
             if (item->opacity() < 1)
@@ -51,11 +30,6 @@ bool settingsSettled(const AppHarness &app)
         }
         return true;
     });
-}
-
-QString text(const AppHarness &app, const QString &objectName)
-{
-    return app.property(objectName, "text").toString();
 }
 
 // An Xtream panel on the loopback whose live list can be made to fail.
@@ -110,16 +84,16 @@ private Q_SLOTS:
         AppHarness app;
         QVERIFY(openSettings(app, Source::demo()));
         app.model()->changeLanguage(u"en"_s);
-        QTRY_COMPARE(homeDepth(app), 2);
+        QTRY_COMPARE(app.depth(u"home"_s), 2);
         QVERIFY(settingsSettled(app));
-        QCOMPARE(text(app, u"settingsSourceRow0Value"_s), u"Demo"_s);
+        QCOMPARE(app.text(u"settingsSourceRow0Value"_s), u"Demo"_s);
 
         // Through the picker, by mouse: back to French, the settings open again, in French.
         QVERIFY(app.click(u"settingsLanguage"_s));
         QVERIFY(app.click(u"option_fr"_s));
-        QTRY_COMPARE(text(app, u"tabTitle_home"_s), u"Accueil"_s);
-        QTRY_COMPARE(homeDepth(app), 2);
-        QTRY_COMPARE(text(app, u"settingsSourceRow0Value"_s), u"Démonstration"_s);
+        QTRY_COMPARE(app.text(u"tabTitle_home"_s), u"Accueil"_s);
+        QTRY_COMPARE(app.depth(u"home"_s), 2);
+        QTRY_COMPARE(app.text(u"settingsSourceRow0Value"_s), u"Démonstration"_s);
         QCOMPARE(app.model()->language(), u"fr"_s);
     }
 
@@ -173,7 +147,7 @@ private Q_SLOTS:
         QVERIFY(openSettings(app, panel.source()));
         app.model()->changeLanguage(u"en"_s);
         QVERIFY(settingsSettled(app));
-        QCOMPARE(text(app, u"settingsSourceRow1Value"_s), u"127.0.0.1"_s);
+        QCOMPARE(app.text(u"settingsSourceRow1Value"_s), u"127.0.0.1"_s);
 
         panel.streamsAnswer(500);
         QVERIFY(app.click(u"settingsRefresh"_s));

@@ -4,6 +4,7 @@
 #include "library/librarydata.h"
 #include "lifecyclesaves.h"
 #include "resulttest.h"
+#include "shelltesting.h"
 #include "sourcekeychain.h"
 #include "testhttpserver.h"
 #include "text/tr.h"
@@ -20,22 +21,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray fixture(const QString &name)
-{
-    return readAll(QStringLiteral(NUVO_SOURCE_DIR "/tests/shell/data/") + name);
-}
-
-// The library on disk; empty when there is none.
-LibraryData libraryOnDisk()
-{
-    return LibraryData::fromJson(readAll(LibraryFile::defaultPath())).value_or(LibraryData());
-}
+using ShellTesting::fixture;
+using ShellTesting::libraryOnDisk;
 
 // An Xtream panel on the loopback that knows one account, alice with the password s3cret.
 class Panel

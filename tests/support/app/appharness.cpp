@@ -203,3 +203,26 @@ QVariant AppHarness::property(const QString &objectName, const char *name) const
     const QQuickItem *item = find(objectName);
     return item ? item->property(name) : QVariant();
 }
+
+QString AppHarness::text(const QString &objectName) const
+{
+    return property(objectName, "text").toString();
+}
+
+int AppHarness::depth(const QString &tab) const
+{
+    QQuickItem *item = find(QStringLiteral("tab_") + tab);
+    const QObject *view = item ? item->property("view").value<QObject *>() : nullptr;
+    return view ? view->property("depth").toInt() : -1;
+}
+
+bool AppHarness::waitUntilAtRest(const QString &tab) const
+{
+    return QTest::qWaitFor(
+        [&] {
+            QQuickItem *item = find(QStringLiteral("tab_") + tab);
+            const QObject *view = item ? item->property("view").value<QObject *>() : nullptr;
+            return view && !view->property("busy").toBool();
+        },
+        waitMs);
+}

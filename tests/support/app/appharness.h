@@ -57,6 +57,12 @@ public:
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // A property of the named item (invalid when there is no such item).
     [[nodiscard]] QVariant property(const QString &objectName, const char *name) const;
+    // The `text` of the named item.
+    [[nodiscard]] QString text(const QString &objectName) const;
+    // The depth of a tab's navigation stack ("home", "search"...), -1 when the tab is not shown.
+    [[nodiscard]] int depth(const QString &tab) const;
+    // Waits until the tab's stack has finished moving a page: a stack takes no input meanwhile.
+    [[nodiscard]] bool waitUntilAtRest(const QString &tab) const;
 
 private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;

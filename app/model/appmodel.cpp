@@ -11,14 +11,18 @@
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QPointer>
+#include <qcoro/qcoroqml.h>
 
 AppModel::AppModel(QObject *parent)
     : QObject(parent)
     , m_language(Tr::english() ? QStringLiteral("en") : QStringLiteral("fr"))
     , m_library(new LibraryStore(LibraryFile::defaultPath(), this))
     , m_settings(new SettingsStore(this))
+    , m_guide(new GuideCache(this))
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
+    QObject::connect(m_guide, &GuideCache::programmesChanged, this, &AppModel::programmesChanged);
+    QObject::connect(m_guide, &GuideCache::guideChanged, this, &AppModel::guideChanged);
     QObject::connect(m_library, &LibraryStore::dataChanged, this, [this] {
         ++m_libraryRevision;
         Q_EMIT libraryChanged();
@@ -48,6 +52,7 @@ AppModel *AppModel::instance()
 
 AppModel *AppModel::create(QQmlEngine *, QJSEngine *)
 {
+    QCoro::Qml::registerTypes();
     AppModel *model = instance();
     QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
     return model;
@@ -275,13 +280,7 @@ void AppModel::showToast(const QString &text)
 
 void AppModel::clearGuide()
 {
-    ++m_guideEpoch;
-    m_epgRequested.clear();
-    if (m_programmes.isEmpty())
-        return;
-    m_programmes.clear();
-    ++m_guideRevision;
-    Q_EMIT guideChanged();
+    m_guide->clear();
 }
 
 void AppModel::setPhase(Phase phase)
@@ -351,9 +350,43 @@ void AppModel::setToast(const std::optional<QString> &text)
 void AppModel::setClock(std::function<QDateTime()> clock)
 {
     m_clock = std::move(clock);
+    m_guide->setClock([this] { return m_clock(); });
 }
 
 QDateTime AppModel::now() const
 {
     return m_clock();
+}
+
+QCoro::QmlTask AppModel::launch()
+{
+    return start();
+}
+
+QCoro::QmlTask AppModel::connectSource(const QVariant &source)
+{
+    if (!source.canConvert<Source>()) {
+        return [](QString text) -> QCoro::Task<QString> { co_return text; }(NuvoError::badAddress().description());
+    }
+    QCoro::Task<Result<void>> connecting = connectSource(source.value<Source>());
+    return [](QCoro::Task<Result<void>> task) -> QCoro::Task<QString> {
+        const Result<void> result = co_await std::move(task);
+        const QString text = result ? QString() : result.error().description();
+        co_return text;
+    }(std::move(connecting));
+}
+
+QCoro::QmlTask AppModel::reloadLive(bool force)
+{
+    return loadLive(force);
+}
+
+QCoro::QmlTask AppModel::refreshLists()
+{
+    return refreshAll();
+}
+
+QCoro::QmlTask AppModel::updateAccount()
+{
+    return refreshAccount();
 }

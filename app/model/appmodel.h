@@ -8,6 +8,7 @@
 #include "catalog/programme.h"
 #include "catalog/series.h"
 #include "common/result.h"
+#include "guidecache.h"
 #include "librarystore.h"
 #include "playerrequest.h"
 #include "playitem.h"
@@ -28,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <qcoro/qcoroqmltask.h>
 #include <qcoro/qcorotask.h>
 
 class QJSEngine;
@@ -94,9 +96,11 @@ public:
     [[nodiscard]] const std::optional<QString> &toast() const { return m_toast; }
     [[nodiscard]] QString toastText() const { return m_toast.value_or(QString()); }
     [[nodiscard]] QString language() const { return m_language; }
-    [[nodiscard]] const QHash<QString, QList<Programme>> &programmes() const { return m_programmes; }
-    [[nodiscard]] const QSet<QString> &epgRequested() const { return m_epgRequested; }
-    [[nodiscard]] int guideRevision() const { return m_guideRevision; }
+    [[nodiscard]] const QHash<QString, QList<Programme>> &programmes() const { return m_guide->programmes(); }
+    [[nodiscard]] const QSet<QString> &epgRequested() const { return m_guide->requested(); }
+    [[nodiscard]] int guideRevision() const { return m_guide->revision(); }
+    // The guide cache itself; the guide functions below forward to it.
+    [[nodiscard]] GuideCache *guide() const { return m_guide; }
     [[nodiscard]] int libraryRevision() const { return m_libraryRevision; }
 
     [[nodiscard]] SettingsStore *settings() const { return m_settings; }
@@ -136,6 +140,16 @@ public:
     // The newest toast replaces any other at once and is hidden `toastMs` after it appeared.
     Q_INVOKABLE void showToast(const QString &text);
 
+    // --- the same operations for QML: each returns a task whose `then(function (outcome) {...})`
+    // runs once the operation has ended, e.g. `AppModel.connectSource(source).then(...)`.
+    // The outcome of connectSource is empty on success, else the error's description; the others
+    // give nothing. `source` is a Source value handed over by a C++ controller.
+    Q_INVOKABLE QCoro::QmlTask launch();
+    Q_INVOKABLE QCoro::QmlTask connectSource(const QVariant &source);
+    Q_INVOKABLE QCoro::QmlTask reloadLive(bool force);
+    Q_INVOKABLE QCoro::QmlTask refreshLists();
+    Q_INVOKABLE QCoro::QmlTask updateAccount();
+
     // --- catalogue queries
     [[nodiscard]] QList<Category> visible(const QList<Category> &categories) const;
     // Visible channels of one category, or of every category, in catalogue order.
@@ -151,13 +165,13 @@ public:
     // Makes sure the channel's guide is, or is being, loaded. A row calls it when it appears,
     // never from a binding that reads the guide.
     void requestProgrammes(const LiveChannel &channel);
-    struct NowNext {
-        std::optional<Programme> now;
-        std::optional<Programme> next;
-    };
-    [[nodiscard]] NowNext nowNext(const LiveChannel &channel) const;
+    using NowNext = GuideCache::NowNext;
+    [[nodiscard]] NowNext nowNext(const LiveChannel &channel) const { return m_guide->nowNext(channel); }
     // The programme on air at `now` and the one after it; the next not yet started during a gap.
-    [[nodiscard]] static NowNext nowNext(const QList<Programme> &list, const QDateTime &now);
+    [[nodiscard]] static NowNext nowNext(const QList<Programme> &list, const QDateTime &now)
+    {
+        return GuideCache::nowNext(list, now);
+    }
 
     // --- play requests
     // The stream address of a reference: its own address, else one built for an Xtream source.
@@ -200,9 +214,7 @@ private:
     [[nodiscard]] QCoro::Task<LiveOutcome> runLiveLoad(bool force);
     [[nodiscard]] static QCoro::Task<Result<void>> check(std::shared_ptr<Repository> repo);
     QCoro::Task<> loadThenRefreshAccount();
-    QCoro::Task<> fetchProgrammes(std::shared_ptr<Repository> repo, LiveChannel channel, quint64 epoch);
     void clearGuide();
-    void storeProgrammes(const QString &channelId, const QList<Programme> &list);
 
     void setPhase(Phase phase);
     void setSource(const std::optional<Source> &source);
@@ -230,13 +242,12 @@ private:
     std::optional<PlayerRequest> m_player;
     std::optional<QString> m_toast;
     QString m_language;
-    QHash<QString, QList<Programme>> m_programmes;
 
     LibraryStore *m_library = nullptr;
     SettingsStore *m_settings = nullptr;
     std::shared_ptr<Repository> m_repo;
     QTimer m_toastTimer;
-    QSet<QString> m_epgRequested;
+    GuideCache *m_guide = nullptr;
     bool m_reopenSettings = false;
     bool m_starting = false;
 
@@ -244,9 +255,6 @@ private:
     // takes a new one, so a load still running for a previous source or from before the refresh
     // drops its result.
     quint64 m_liveTicket = 0;
-    // Bumped whenever the guide cache is emptied; a guide fetched before is dropped.
-    quint64 m_guideEpoch = 0;
-    int m_guideRevision = 0;
     int m_libraryRevision = 0;
     std::function<QDateTime()> m_clock;
 };

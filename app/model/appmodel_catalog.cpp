@@ -5,10 +5,6 @@
 #include "repository/repository.h"
 #include "text/tr.h"
 
-#include <QPointer>
-#include <chrono>
-#include <qcoro/qcorotimer.h>
-
 QList<Category> AppModel::visible(const QList<Category> &categories) const
 {
     if (!m_settings->hideAdult())
@@ -87,56 +83,7 @@ QString AppModel::liveExtension() const
 
 void AppModel::requestProgrammes(const LiveChannel &channel)
 {
-    const auto cached = m_programmes.constFind(channel.id);
-    if (cached != m_programmes.cend() && !cached->isEmpty() && cached->last().stop > now())
-        return;
-    if (!m_repo || m_epgRequested.contains(channel.id))
-        return;
-    m_epgRequested.insert(channel.id);
-    fetchProgrammes(m_repo, channel, m_guideEpoch);
-}
-
-QCoro::Task<> AppModel::fetchProgrammes(std::shared_ptr<Repository> repo, LiveChannel channel, quint64 epoch)
-{
-    QPointer self(this);
-    // The answer always comes after the caller has returned, even when the repository has it
-    // at hand, so a row asking while it is being built is never changed under its feet.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    const QList<Programme> list = co_await repo->programmes(channel);
-    // A list fetched before the cache was emptied (refresh, change of source) is dropped.
-    if (!self || epoch != m_guideEpoch)
-        co_return;
-    m_epgRequested.remove(channel.id);
-    storeProgrammes(channel.id, list);
-}
-
-void AppModel::storeProgrammes(const QString &channelId, const QList<Programme> &list)
-{
-    const auto it = m_programmes.constFind(channelId);
-    if (it != m_programmes.cend() && *it == list)
-        return;
-    m_programmes.insert(channelId, list);
-    ++m_guideRevision;
-    Q_EMIT programmesChanged(channelId);
-    Q_EMIT guideChanged();
-}
-
-AppModel::NowNext AppModel::nowNext(const LiveChannel &channel) const
-{
-    return nowNext(m_programmes.value(channel.id), now());
-}
-
-AppModel::NowNext AppModel::nowNext(const QList<Programme> &list, const QDateTime &now)
-{
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const Programme &p = list.at(i);
-        if (!(now < p.stop))
-            continue;
-        if (p.start <= now)
-            return { p, i + 1 < list.size() ? std::optional(list.at(i + 1)) : std::nullopt };
-        return { std::nullopt, p };
-    }
-    return {};
+    m_guide->request(m_repo, channel);
 }
 
 std::optional<QUrl> AppModel::url(const ContentRef &ref) const

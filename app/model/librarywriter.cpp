@@ -36,16 +36,20 @@ void LibraryWriter::wait()
     m_pool.waitForDone();
 }
 
-// Failures are dropped: the data stays in memory and the next save tries again.
+// Failures are dropped: the data stays in memory and the next save tries again. Playlist stream
+// addresses can carry a user name and password, so the file is the owner's alone (0600 in a 0700
+// folder), as the stored source is.
 void LibraryWriter::write(const LibraryData &data)
 {
     const QByteArray bytes = data.toJson();
     const QMutexLocker lock(&m_mutex);
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder))
         return;
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (m_keepAside && !moveUnreadableAside())
         return;
-    (void)writeAtomically(m_path, bytes);
+    (void)writeAtomically(m_path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 bool LibraryWriter::moveUnreadableAside()
@@ -62,6 +66,7 @@ bool LibraryWriter::moveUnreadableAside()
         aside = stem + u'-' + QString::number(n) + QStringLiteral(".json");
     if (!QFile::rename(m_path, aside))
         return false;
+    QFile::setPermissions(aside, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_keepAside = false;
     return true;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -36,6 +37,13 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+int mode(const QString &path)
+{
+    struct stat st {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 std::optional<LibraryData> onDisk(const QString &path)
@@ -241,6 +249,35 @@ private Q_SLOTS:
         store.clearAll();
         QCOMPARE(store.data(), LibraryData {});
         QTRY_COMPARE_WITH_TIMEOUT(onDisk(m_file), std::optional(LibraryData {}), 3000);
+    }
+
+    // The file can hold addresses with credentials: the owner's alone, in a folder of the owner's
+    // alone, also when the folder was there before with wider rights; a file set aside too.
+    void ownerOnly_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::addRow("new folder") << false;
+        QTest::addRow("open folder, unreadable file set aside") << true;
+    }
+    void ownerOnly()
+    {
+        QFETCH(bool, unreadable);
+        const QString folder = QFileInfo(m_file).absolutePath();
+        if (unreadable) {
+            writeAll(m_file, "not json");
+            QVERIFY(QFile::setPermissions(
+                folder, QFile::permissions(folder) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+            QVERIFY(QFile::setPermissions(m_file, QFile::permissions(m_file) | QFileDevice::ReadOther));
+        }
+        LibraryStore store(m_file);
+        store.addHistory(ref(QStringLiteral("m3u:1"), ContentKind::Live));
+        store.saveNow();
+        QCOMPARE(mode(m_file), 0600);
+        QCOMPARE(mode(folder), 0700);
+        const QStringList aside = QDir(folder).entryList({ QStringLiteral("library.unreadable-*") });
+        QCOMPARE(aside.size(), unreadable ? 1 : 0);
+        for (const QString &name : aside)
+            QCOMPARE(mode(folder + u'/' + name), 0600);
     }
 
     // Each change names the parts it touched and the ids whose state changed there.

@@ -225,7 +225,6 @@ private:
     void setToast(const std::optional<QString> &text);
 
     [[nodiscard]] QDateTime now() const;
-    [[nodiscard]] std::optional<QUrl> xtreamURL(const ContentRef &ref) const;
     [[nodiscard]] std::optional<double> resumeAt(const QString &id) const;
     void publish(const ContentRef &ref, PlayItem item, QList<LiveChannel> channels,
         std::optional<qsizetype> channelIndex, QList<Episode> episodes, std::optional<Series> series);

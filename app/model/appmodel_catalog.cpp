@@ -1,7 +1,7 @@
 // The catalogue queries, the guide cache and the play requests of the app model.
 #include "appmodel.h"
 
-#include "catalog/ids.h"
+#include "playitems.h"
 #include "repository/repository.h"
 #include "text/tr.h"
 
@@ -88,35 +88,7 @@ void AppModel::requestProgrammes(const LiveChannel &channel)
 
 std::optional<QUrl> AppModel::url(const ContentRef &ref) const
 {
-    if (!m_source)
-        return std::nullopt;
-    if (ref.url) {
-        const QUrl parsed(*ref.url, QUrl::StrictMode);
-        if (!parsed.isValid() || parsed.isEmpty())
-            return std::nullopt;
-        return parsed;
-    }
-    return xtreamURL(ref);
-}
-
-std::optional<QUrl> AppModel::xtreamURL(const ContentRef &ref) const
-{
-    const XtreamAccount *account = m_source->xtreamAccount();
-    const std::optional<QString> n = Ids::numericPart(ref.id);
-    if (!account || !n)
-        return std::nullopt;
-    switch (ref.kind) {
-    case ContentKind::Live:
-        return account->liveURL(*n, liveExtension());
-    case ContentKind::Movie:
-        return account->movieURL(*n, ref.ext.value_or(QStringLiteral("mp4")));
-    case ContentKind::Episode:
-        return account->episodeURL(*n, ref.ext.value_or(QStringLiteral("mkv")));
-    case ContentKind::Series:
-    case ContentKind::Other:
-        break;
-    }
-    return std::nullopt;
+    return PlayItems::url(ref, m_source, liveExtension());
 }
 
 std::optional<double> AppModel::resumeAt(const QString &id) const
@@ -128,20 +100,12 @@ std::optional<double> AppModel::resumeAt(const QString &id) const
 
 std::optional<PlayItem> AppModel::playItem(const LiveChannel &channel) const
 {
-    const std::optional<QString> group = categoryName(channel.categoryId);
-    const ContentRef ref = channel.ref(group);
+    const ContentRef ref = channel.ref(categoryName(channel.categoryId));
     const std::optional<QUrl> address = url(ref);
     if (!address)
         return std::nullopt;
     const std::optional<Programme> onAir = nowNext(channel).now;
-    return PlayItem { .ref = ref,
-        .url = *address,
-        .title = channel.name,
-        .subtitle = onAir ? std::optional(onAir->title) : group,
-        .artwork = channel.logo,
-        .isLive = true,
-        .userAgent = channel.userAgent,
-        .startAt = std::nullopt };
+    return PlayItems::channel(channel, ref, *address, onAir ? std::optional(onAir->title) : std::nullopt);
 }
 
 namespace
@@ -190,14 +154,7 @@ void AppModel::play(const Movie &movie, const std::optional<QString> &group, boo
         showToast(addressNotFound());
         return;
     }
-    PlayItem item { .ref = ref,
-        .url = *address,
-        .title = movie.name,
-        .subtitle = movie.year ? std::optional(QString::number(*movie.year)) : std::nullopt,
-        .artwork = movie.poster,
-        .isLive = false,
-        .userAgent = std::nullopt,
-        .startAt = fromStart ? std::nullopt : resumeAt(ref.id) };
+    PlayItem item = PlayItems::movie(movie, ref, *address, fromStart ? std::nullopt : resumeAt(ref.id));
     publish(ref, std::move(item), {}, std::nullopt, {}, std::nullopt);
 }
 
@@ -210,17 +167,8 @@ void AppModel::play(const Episode &episode, const Series &series, const QList<Ep
         showToast(addressNotFound());
         return;
     }
-    std::optional<QString> artwork = episode.image;
-    if (!artwork)
-        artwork = cover ? cover : series.cover;
-    PlayItem item { .ref = ref,
-        .url = *address,
-        .title = series.name,
-        .subtitle = Episode::refName(episode.season, episode.number, episode.title),
-        .artwork = artwork,
-        .isLive = false,
-        .userAgent = std::nullopt,
-        .startAt = fromStart ? std::nullopt : resumeAt(ref.id) };
+    PlayItem item
+        = PlayItems::episode(episode, series, cover, ref, *address, fromStart ? std::nullopt : resumeAt(ref.id));
     publish(ref, std::move(item), {}, std::nullopt, episodes, series);
 }
 
@@ -241,15 +189,7 @@ void AppModel::play(const ContentRef &ref)
             QStringLiteral("Ce contenu n'est plus disponible"), QStringLiteral("This content is no longer available")));
         return;
     }
-    const bool episode = ref.kind == ContentKind::Episode;
-    PlayItem item { .ref = ref,
-        .url = *address,
-        .title = episode ? ref.seriesName.value_or(ref.name) : ref.name,
-        .subtitle = episode ? std::optional(ref.name) : ref.group,
-        .artwork = ref.image,
-        .isLive = ref.kind == ContentKind::Live,
-        .userAgent = ref.userAgent,
-        .startAt = resumeAt(ref.id) };
+    PlayItem item = PlayItems::stored(ref, *address, resumeAt(ref.id));
     publish(ref, std::move(item), {}, std::nullopt, {}, std::nullopt);
 }
 

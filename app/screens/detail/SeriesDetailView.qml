@@ -214,11 +214,15 @@ FocusScope {
             width: list.width
             height: button.height
 
-            function openMenu() {
+            // At the pointer for a right click or a long press, under the row from the keyboard.
+            function openMenu(atPointer) {
                 episodeMenu.row = cell.index;
                 episodeMenu.watched = cell.watched;
                 episodeMenu.hasResume = cell.hasResume;
-                episodeMenu.popup(button);
+                if (atPointer)
+                    episodeMenu.popup();
+                else
+                    episodeMenu.popup(button, 0, button.height);
             }
 
             NuvoButtonStyle {
@@ -231,8 +235,8 @@ FocusScope {
                 showsRing: true
                 Accessible.name: cell.code + " " + cell.title
                 onClicked: detail.play(cell.index, false)
-                onPressAndHold: cell.openMenu()
-                Keys.onMenuPressed: cell.openMenu()
+                onPressAndHold: cell.openMenu(true)
+                Keys.onMenuPressed: cell.openMenu(false)
                 contentItem: EpisodeRow {
                     code: cell.code
                     title: cell.title
@@ -246,7 +250,7 @@ FocusScope {
                 }
                 TapHandler {
                     acceptedButtons: Qt.RightButton
-                    onTapped: cell.openMenu()
+                    onTapped: cell.openMenu(true)
                 }
             }
         }

@@ -1,0 +1,197 @@
+#include "appharness.h"
+#include "appmodel.h"
+#include "shelltesting.h"
+#include "testhttpserver.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ShellTesting;
+
+namespace
+{
+QByteArray png(QColor colour)
+{
+    QImage image(60, 90, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray episodeJson(int id, int season, int number)
+{
+    return "{\"id\":\"" + QByteArray::number(id) + "\",\"title\":\"Episode " + QByteArray::number(number)
+        + "\",\"season\":" + QByteArray::number(season) + ",\"episode_num\":" + QByteArray::number(number)
+        + ",\"container_extension\":\"mkv\",\"info\":{\"duration_secs\":2700}}";
+}
+
+// An Xtream panel with one movie and one series of two seasons, their details and pictures.
+class Panel
+{
+public:
+    Panel()
+    {
+        const QByteArray base = m_server.address(QString()).toUtf8();
+        m_server.route(api(), { .body = fixture(u"account.json"_s) });
+        action(u"get_live_categories"_s, fixture(u"live_categories.json"_s));
+        action(u"get_live_streams"_s, fixture(u"live_streams.json"_s));
+        action(u"get_vod_categories"_s, R"([{"category_id":"1","category_name":"Nouveautés"}])");
+        action(u"get_vod_streams&category_id=1"_s,
+            R"([{"name":"Arrival","stream_id":42,"category_id":"1","container_extension":"mkv","stream_icon":")" + base
+                + R"(/poster.png"}])");
+        action(u"get_vod_info&vod_id=42"_s,
+            R"({"info":{"plot":"Linguist meets aliens.","genre":"Science-fiction, Drame","releasedate":"2016-11-10",
+            "duration_secs":6960,"rating":"7.9","director":"D. Villeneuve","cast":"Amy Adams","youtube_trailer":"x/../../evil",
+            "cover_big":")"
+                + base + R"(/poster.png","backdrop_path":[")" + base + R"(/backdrop.png"]}})");
+        action(u"get_series_categories"_s, R"([{"category_id":"7","category_name":"Drames"}])");
+        action(u"get_series&category_id=7"_s,
+            R"([{"name":"Dark","series_id":7,"category_id":"7","cover":")" + base + R"(/poster.png"}])");
+        action(u"get_series_info&series_id=7"_s,
+            R"({"info":{"plot":"Time travel.","genre":"Drame"},"episodes":{"1":[)" + episodeJson(701, 1, 1) + ','
+                + episodeJson(702, 1, 2) + R"(],"2":[)" + episodeJson(703, 2, 1) + ',' + episodeJson(704, 2, 2)
+                + "]}}");
+        m_server.route(u"/poster.png"_s, { .body = png(Qt::darkCyan) });
+        m_server.route(u"/backdrop.png"_s, { .body = png(Qt::darkMagenta) });
+    }
+    [[nodiscard]] Source source() const
+    {
+        return Source::xtream({ m_server.address(QString()), u"alice"_s, u"s3cret"_s });
+    }
+
+private:
+    static QString api() { return u"/player_api.php?username=alice&password=s3cret"_s; }
+    void action(const QString &name, const QByteArray &body)
+    {
+        m_server.route(api() + u"&action="_s + name, { .body = body });
+    }
+    TestHttpServer m_server;
+};
+
+bool start(AppHarness &app, const Source &source)
+{
+    QSettings().setValue(u"appLanguage"_s, u"en"_s);
+    if (!app.launch() || !QTest::qWaitFor([&] { return app.model()->phase() == AppModel::Phase::NeedsSetup; }))
+        return false;
+    // Tall enough for the home's series row to be on screen without scrolling.
+    app.window()->resize(1180, 1300);
+    bool connected = false;
+    auto connecting = [&]() -> QCoro::Task<> { connected = (co_await app.model()->connectSource(source)).ok(); };
+    connecting();
+    return QTest::qWaitFor([&] { return connected; }) && app.waitUntilShown(u"homeView"_s)
+        && app.waitUntilAtRest(u"home"_s);
+}
+
+QString startAt(const AppHarness &app)
+{
+    const auto &item = app.model()->player()->item;
+    return item.startAt ? QString::number(*item.startAt) : u"none"_s;
+}
+
+// Clicks an action that opens the player, reads where it starts and closes it again.
+QString playFrom(AppHarness &app, const QString &button)
+{
+    if (!app.click(button) || !QTest::qWaitFor([&] { return app.model()->player().has_value(); }))
+        return u"no player"_s;
+    const QString at = startAt(app);
+    app.model()->closePlayer();
+    return app.waitUntilShown(button) ? at : u"not back"_s;
+}
+} // namespace
+
+class TestDetailFlow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void movieDetail()
+    {
+        Panel panel;
+        AppHarness app;
+        QVERIFY(start(app, panel.source()));
+        QVERIFY(app.click(u"moviesRow_card_0"_s));
+        QTRY_COMPARE(app.depth(u"home"_s), 2);
+        QVERIFY(app.waitUntilShown(u"movieDetailView"_s) && app.waitUntilAtRest(u"home"_s));
+        QTRY_COMPARE(app.text(u"plot"_s), u"Linguist meets aliens."_s);
+        QCOMPARE(app.text(u"detailTitle"_s), u"Arrival"_s);
+        QTRY_VERIFY(app.property(u"detailPoster"_s, "loaded").toBool());
+        // A hostile trailer id gives no trailer button.
+        QVERIFY(!app.find(u"trailerButton"_s));
+        QVERIFY(!app.find(u"fromStartButton"_s));
+
+        QCOMPARE(playFrom(app, u"playButton"_s), u"none"_s);
+        QCOMPARE(app.model()->library()->data().history.first().group, std::optional(u"Science-fiction, Drame"_s));
+        app.model()->library()->savePosition(app.model()->library()->data().history.first(), 600, 6960);
+        QTRY_COMPARE(app.property(u"playButton"_s, "title").toString(), u"Resume at 10 min"_s);
+        QVERIFY(app.waitUntilShown(u"resumeLine"_s));
+        QCOMPARE(playFrom(app, u"playButton"_s), u"600"_s);
+        QCOMPARE(playFrom(app, u"fromStartButton"_s), u"none"_s);
+
+        QVERIFY(app.click(u"favoriteButton"_s));
+        QTRY_VERIFY(app.model()->library()->data().isFavorite(u"vod:42"_s));
+        QCOMPARE(app.property(u"favoriteButton"_s, "systemImage").toString(), u"star.fill"_s);
+        app.model()->library()->setWatched(u"vod:42"_s, true);
+        QVERIFY(app.waitUntilShown(u"watchedBadge"_s));
+        QVERIFY(app.waitUntilGone(u"fromStartButton"_s));
+        QCOMPARE(app.property(u"playButton"_s, "title").toString(), u"Play"_s);
+
+        app.key(Qt::Key_Escape);
+        QTRY_COMPARE(app.depth(u"home"_s), 1);
+    }
+
+    void seriesDetail()
+    {
+        Panel panel;
+        AppHarness app;
+        QVERIFY(start(app, panel.source()));
+        // Season 1 seen, season 2's first episode under way.
+        LibraryStore *library = app.model()->library();
+        library->setWatched(u"ep:701"_s, true);
+        library->setWatched(u"ep:702"_s, true);
+        ContentRef ref;
+        ref.id = u"ep:703"_s;
+        ref.kind = ContentKind::Episode;
+        ref.name = u"S02E01"_s;
+        library->savePosition(ref, 600, 2700);
+
+        QVERIFY(app.click(u"seriesRow_card_0"_s));
+        QTRY_COMPARE(app.depth(u"home"_s), 2);
+        QVERIFY(app.waitUntilShown(u"seriesDetailView"_s) && app.waitUntilAtRest(u"home"_s));
+        QVERIFY(app.waitUntilShown(u"episode_0"_s));
+        QCOMPARE(app.property(u"nextButton"_s, "title").toString(), u"Resume S02E01"_s);
+        QVERIFY(app.waitUntilShown(u"season_2"_s));
+        QCOMPARE(app.property(u"seriesDetailView"_s, "controller").value<QObject *>()->property("season").toInt(), 2);
+
+        // An episode plays with every season's episodes as its list.
+        QVERIFY(app.click(u"episode_1"_s));
+        QTRY_VERIFY(app.model()->player().has_value());
+        QCOMPARE(app.model()->player()->episodes.size(), 4);
+        QVERIFY(app.model()->player()->item.subtitle->startsWith(u"S02E02"_s));
+        app.model()->closePlayer();
+
+        // A chip shows season 1; its first episode is marked unwatched from its menu.
+        QVERIFY(app.click(u"season_1"_s));
+        QTRY_COMPARE(
+            app.property(u"seriesDetailView"_s, "controller").value<QObject *>()->property("season").toInt(), 1);
+        QQuickItem *row = app.find(u"episode_0"_s);
+        QVERIFY(row);
+
+        QTest::mouseClick(app.window(), Qt::RightButton, Qt::NoModifier,
+            row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        QVERIFY(app.waitUntilShown(u"watchedItem"_s));
+        QCOMPARE(app.text(u"watchedItem"_s), u"Mark as unwatched"_s);
+        QVERIFY(app.click(u"watchedItem"_s));
+        QTRY_VERIFY(!library->data().watched.contains(u"ep:701"_s));
+    }
+};
+
+QTEST_MAIN(TestDetailFlow)
+#include "tst_detailflow.moc"

@@ -64,6 +64,13 @@ public:
     // A gzip body that did not inflate to its end: damaged, or cut short where the length could not tell.
     [[nodiscard]] bool undecodable() const { return m_inflater && m_inflaterFed && !m_inflater->finished(); }
 
+    // Fewer bytes than the announced length: Qt now and then takes a closed connection for the end.
+    [[nodiscard]] bool cutShort() const
+    {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        return length.isValid() && m_received < length.toLongLong();
+    }
+
     bool timedOut = false;
     bool tooLarge = false;
     bool writeFailed = false;
@@ -103,6 +110,7 @@ private:
         if (m_reply->bytesAvailable() > 0 && !m_encodingKnown)
             watchEncoding();
         const QByteArray raw = m_reply->readAll();
+        m_received += raw.size();
         if (!m_inflater) {
             keep(raw);
             return;
@@ -167,6 +175,7 @@ private:
     QIODevice *m_file;
     qint64 m_maxBody;
     qint64 m_kept = 0;
+    qint64 m_received = 0;
     QByteArray m_body;
     bool m_encodingKnown = false;
     bool m_inflaterFed = false;
@@ -260,6 +269,8 @@ std::optional<NuvoError> failureOf(const Transfer &transfer, QNetworkReply &repl
         return NuvoError::http(status.toInt());
     if (reply.error() != QNetworkReply::NoError)
         return HTTPClient::map(reply.error());
+    if (transfer.cutShort())
+        return NuvoError::offline();
     if (transfer.undecodable())
         return HTTPClient::map(QNetworkReply::UnknownContentError);
     return std::nullopt;

@@ -188,6 +188,10 @@ private Q_SLOTS:
         QTRY_COMPARE(int(list->sort()), int(CatalogSort::title));
         QCOMPARE(app.property(u"sortLabel"_s, "text").toString(), u"Title (A \u2192 Z)"_s);
 
+        // The menu hands the focus back to its capsule as it finishes closing, and the grid shows the
+        // new order: only then does the keyboard move on.
+        QVERIFY(app.waitUntilGone(u"sortOption3"_s));
+        QTRY_COMPARE(app.property(u"posterCardButton"_s, "title").toString(), list->itemAt(0).value<Series>().name);
         QVERIFY(focusOn(u"posterCardButton"_s));
         const QString title = app.property(u"posterCardButton"_s, "title").toString();
         app.key(Qt::Key_Return);

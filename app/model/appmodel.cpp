@@ -210,7 +210,7 @@ QCoro::Task<Result<void>> AppModel::connectSource(Source source)
     if (!self)
         co_return Result<void>();
     if (!saved) {
-        showToast(T(QStringLiteral("La source n'a pas pu être enregistrée : elle sera oubliée à la fermeture"),
+        showToast(Tr::pick(QStringLiteral("La source n'a pas pu être enregistrée : elle sera oubliée à la fermeture"),
             QStringLiteral("The source could not be saved: it will be forgotten when the app closes")));
     }
     adopt(source, repo);
@@ -252,8 +252,8 @@ QCoro::Task<> AppModel::refreshAll()
     } else {
         clearGuide();
     }
-    showToast(
-        failure ? failure->description() : T(QStringLiteral("Listes actualisées"), QStringLiteral("Lists refreshed")));
+    showToast(failure ? failure->description()
+                      : Tr::pick(QStringLiteral("Listes actualisées"), QStringLiteral("Lists refreshed")));
 }
 
 void AppModel::changeLanguage(const QString &code)

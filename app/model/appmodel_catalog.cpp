@@ -113,7 +113,7 @@ namespace
 
 QString addressNotFound()
 {
-    return T(QStringLiteral("Adresse de lecture introuvable"), QStringLiteral("Playback address not found"));
+    return Tr::pick(QStringLiteral("Adresse de lecture introuvable"), QStringLiteral("Playback address not found"));
 }
 
 } // namespace
@@ -185,7 +185,7 @@ void AppModel::play(const ContentRef &ref)
     }
     const std::optional<QUrl> address = url(ref);
     if (!address) {
-        showToast(T(
+        showToast(Tr::pick(
             QStringLiteral("Ce contenu n'est plus disponible"), QStringLiteral("This content is no longer available")));
         return;
     }
@@ -196,6 +196,6 @@ void AppModel::play(const ContentRef &ref)
 void AppModel::toggleFavorite(const ContentRef &ref)
 {
     const bool added = m_library->toggleFavorite(ref);
-    showToast(added ? T(QStringLiteral("Ajouté aux favoris"), QStringLiteral("Added to favorites"))
-                    : T(QStringLiteral("Retiré des favoris"), QStringLiteral("Removed from favorites")));
+    showToast(added ? Tr::pick(QStringLiteral("Ajouté aux favoris"), QStringLiteral("Added to favorites"))
+                    : Tr::pick(QStringLiteral("Retiré des favoris"), QStringLiteral("Removed from favorites")));
 }

@@ -26,18 +26,18 @@ QString spinnerText(VideoEngine::Status status, bool live, const QString &title)
     if (status != VideoEngine::Status::Opening)
         return {};
     if (live)
-        return T(QStringLiteral("Ouverture de "), QStringLiteral("Opening ")) + title + QStringLiteral("…");
-    return T(QStringLiteral("Chargement…"), QStringLiteral("Loading…"));
+        return Tr::pick(QStringLiteral("Ouverture de "), QStringLiteral("Opening ")) + title + QStringLiteral("…");
+    return Tr::pick(QStringLiteral("Chargement…"), QStringLiteral("Loading…"));
 }
 
 QString errorMessage(VideoEngine::Status status, bool live)
 {
     if (live && status == VideoEngine::Status::Ended)
-        return T(QStringLiteral("Le direct s'est interrompu."), QStringLiteral("The live stream stopped."));
+        return Tr::pick(QStringLiteral("Le direct s'est interrompu."), QStringLiteral("The live stream stopped."));
     if (live)
-        return T(QStringLiteral("Cette chaîne ne répond pas pour le moment."),
+        return Tr::pick(QStringLiteral("Cette chaîne ne répond pas pour le moment."),
             QStringLiteral("This channel isn't responding right now."));
-    return T(QStringLiteral("Lecture impossible : le serveur ne renvoie pas cette vidéo."),
+    return Tr::pick(QStringLiteral("Lecture impossible : le serveur ne renvoie pas cette vidéo."),
         QStringLiteral("Can't play: the server doesn't send this video."));
 }
 
@@ -48,7 +48,7 @@ QString episodeLine(const Episode &episode)
 
 QString countdownText(int seconds)
 {
-    return T(QStringLiteral("Lecture dans "), QStringLiteral("Playing in ")) + QString::number(seconds)
+    return Tr::pick(QStringLiteral("Lecture dans "), QStringLiteral("Playing in ")) + QString::number(seconds)
         + QStringLiteral(" s");
 }
 
@@ -62,7 +62,7 @@ QString jumpText(double offset)
 QString playPauseLabel(VideoEngine::Status status)
 {
     if (status == VideoEngine::Status::Paused)
-        return T(QStringLiteral("Lecture"), QStringLiteral("Play"));
+        return Tr::pick(QStringLiteral("Lecture"), QStringLiteral("Play"));
     return QStringLiteral("Pause");
 }
 
@@ -84,7 +84,7 @@ double progress(const Programme &programme, const QDateTime &now)
 
 QString nextLine(const Programme &next)
 {
-    return T(QStringLiteral("Ensuite"), QStringLiteral("Next")) + QStringLiteral("  ") + hour(next.start)
+    return Tr::pick(QStringLiteral("Ensuite"), QStringLiteral("Next")) + QStringLiteral("  ") + hour(next.start)
         + QStringLiteral("  ") + next.title;
 }
 
@@ -92,11 +92,11 @@ QString aspectTitle(VideoEngine::AspectMode mode)
 {
     switch (mode) {
     case VideoEngine::AspectMode::Fit:
-        return T(QStringLiteral("Adapté"), QStringLiteral("Fit"));
+        return Tr::pick(QStringLiteral("Adapté"), QStringLiteral("Fit"));
     case VideoEngine::AspectMode::Fill:
-        return T(QStringLiteral("Remplir l'écran"), QStringLiteral("Fill screen"));
+        return Tr::pick(QStringLiteral("Remplir l'écran"), QStringLiteral("Fill screen"));
     case VideoEngine::AspectMode::Stretch:
-        return T(QStringLiteral("Étiré"), QStringLiteral("Stretched"));
+        return Tr::pick(QStringLiteral("Étiré"), QStringLiteral("Stretched"));
     }
     return {};
 }
@@ -104,7 +104,7 @@ QString aspectTitle(VideoEngine::AspectMode mode)
 QVariantMap labels()
 {
     const auto pair = [](const char16_t *french, const char16_t *english) {
-        return T(QString::fromUtf16(french), QString::fromUtf16(english));
+        return Tr::pick(QString::fromUtf16(french), QString::fromUtf16(english));
     };
     return {
         { QStringLiteral("close"), pair(u"Fermer", u"Close") },
@@ -147,9 +147,11 @@ QList<MenuSection> menu(const QList<MediaTrack> &audio, int currentAudio, const 
     if (!audio.isEmpty())
         sections.append({ MenuSection::Kind::Audio, QStringLiteral("Audio"), trackEntries(audio, currentAudio) });
     if (!subtitles.isEmpty())
-        sections.append({ MenuSection::Kind::Subtitles, T(QStringLiteral("Sous-titres"), QStringLiteral("Subtitles")),
-            trackEntries(subtitles, currentSubtitle) });
-    MenuSection picture { MenuSection::Kind::Picture, T(QStringLiteral("Image"), QStringLiteral("Picture")), {} };
+        sections.append(
+            { MenuSection::Kind::Subtitles, Tr::pick(QStringLiteral("Sous-titres"), QStringLiteral("Subtitles")),
+                trackEntries(subtitles, currentSubtitle) });
+    MenuSection picture { MenuSection::Kind::Picture, Tr::pick(QStringLiteral("Image"), QStringLiteral("Picture")),
+        {} };
     for (const VideoEngine::AspectMode mode : VideoEngine::allAspectModes)
         picture.entries.append({ .title = aspectTitle(mode), .checked = mode == aspect, .value = int(mode) });
     sections.append(picture);

@@ -308,11 +308,11 @@ QList<MediaTrack> VideoEngine::tracks(const QList<MediaPlayer::Track> &tracks)
     for (const MediaPlayer::Track &track : tracks) {
         QString name;
         if (track.id < 0)
-            name = T(u"Désactivés"_s, u"Off"_s);
+            name = Tr::pick(u"Désactivés"_s, u"Off"_s);
         else if (track.name)
             name = trackLabel(*track.name);
         else
-            name = T(u"Piste "_s, u"Track "_s) + QString::number(track.id);
+            name = Tr::pick(u"Piste "_s, u"Track "_s) + QString::number(track.id);
         result.append(MediaTrack { track.id, name });
     }
     return result;
@@ -332,7 +332,7 @@ QString VideoEngine::trackLabel(const QString &name)
     const QString key = trimmed.toLower();
     for (const LanguageName &language : languageNames) {
         if (key == language.key)
-            return T(language.french.toString(), language.english.toString());
+            return Tr::pick(language.french.toString(), language.english.toString());
     }
     return trimmed;
 }

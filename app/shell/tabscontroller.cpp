@@ -8,7 +8,7 @@ namespace
 
 QVariantMap tabEntry(const QString &id, const QString &french, const QString &english, const QString &symbol)
 {
-    return { { QStringLiteral("id"), id }, { QStringLiteral("title"), T(french, english) },
+    return { { QStringLiteral("id"), id }, { QStringLiteral("title"), Tr::pick(french, english) },
         { QStringLiteral("symbol"), symbol } };
 }
 

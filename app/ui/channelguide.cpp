@@ -86,7 +86,7 @@ void ChannelGuide::refresh()
     m_nowHour = m_hasNow ? Format::hour(guide.now->start) : QString();
     m_nowTitle = m_hasNow ? guide.now->title : QString();
     m_nowProgress = m_hasNow ? KitRules::programmeProgress(guide.now->start, guide.now->stop, m_clock()) : 0;
-    m_nextText = !m_hasNow && guide.next ? T(QStringLiteral("À "), QStringLiteral("At "))
+    m_nextText = !m_hasNow && guide.next ? Tr::pick(QStringLiteral("À "), QStringLiteral("At "))
             + Format::hour(guide.next->start) + QStringLiteral(" · ") + guide.next->title
                                          : QString();
     Q_EMIT guideChanged();

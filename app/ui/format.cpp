@@ -62,8 +62,8 @@ QString Format::duration(double seconds)
 QString Format::resume(double seconds)
 {
     if (seconds < 60)
-        return T(QStringLiteral("Reprendre"), QStringLiteral("Resume"));
-    return T(QStringLiteral("Reprendre à "), QStringLiteral("Resume at ")) + duration(seconds);
+        return Tr::pick(QStringLiteral("Reprendre"), QStringLiteral("Resume"));
+    return Tr::pick(QStringLiteral("Reprendre à "), QStringLiteral("Resume at ")) + duration(seconds);
 }
 
 QString Format::clock(double seconds)

@@ -105,5 +105,5 @@ QString KitQml::numberTag(double number) const
 
 QString KitQml::tr(const QString &french, const QString &english) const
 {
-    return T(french, english);
+    return Tr::pick(french, english);
 }

@@ -88,16 +88,17 @@ Episode episode(
 QStringList guideTitles(const QString &id)
 {
     if (id == u"demo:live1")
-        return { T(QStringLiteral("Mire de test"), QStringLiteral("Test pattern")),
-            T(QStringLiteral("Horloge en direct"), QStringLiteral("Live clock")),
-            T(QStringLiteral("Signal de référence"), QStringLiteral("Reference signal")) };
+        return { Tr::pick(QStringLiteral("Mire de test"), QStringLiteral("Test pattern")),
+            Tr::pick(QStringLiteral("Horloge en direct"), QStringLiteral("Live clock")),
+            Tr::pick(QStringLiteral("Signal de référence"), QStringLiteral("Reference signal")) };
     if (id == u"demo:live2")
         return { QStringLiteral("Tears of Steel"),
-            T(QStringLiteral("Court métrage libre"), QStringLiteral("Open short film")),
-            T(QStringLiteral("Science-fiction"), QStringLiteral("Science fiction")) };
+            Tr::pick(QStringLiteral("Court métrage libre"), QStringLiteral("Open short film")),
+            Tr::pick(QStringLiteral("Science-fiction"), QStringLiteral("Science fiction")) };
     if (id == u"demo:live3")
         return { QStringLiteral("Big Buck Bunny"),
-            T(QStringLiteral("Court métrage libre"), QStringLiteral("Open short film")), QStringLiteral("Animation") };
+            Tr::pick(QStringLiteral("Court métrage libre"), QStringLiteral("Open short film")),
+            QStringLiteral("Animation") };
     return {};
 }
 
@@ -115,9 +116,9 @@ QString logo(int n)
 QList<LiveChannel> channels()
 {
     return {
-        channel(1, T(QStringLiteral("Mire en direct"), QStringLiteral("Live test pattern")), streamTestPattern),
-        channel(2, T(QStringLiteral("Ciné libre"), QStringLiteral("Open Cinema")), streamTearsOfSteel),
-        channel(3, T(QStringLiteral("Animation libre"), QStringLiteral("Open Animation")), streamBigBuckBunny),
+        channel(1, Tr::pick(QStringLiteral("Mire en direct"), QStringLiteral("Live test pattern")), streamTestPattern),
+        channel(2, Tr::pick(QStringLiteral("Ciné libre"), QStringLiteral("Open Cinema")), streamTearsOfSteel),
+        channel(3, Tr::pick(QStringLiteral("Animation libre"), QStringLiteral("Open Animation")), streamBigBuckBunny),
     };
 }
 
@@ -141,8 +142,9 @@ QList<Series> series()
     s.rawName = rawName;
     s.year = 2008;
     s.cover = withEnglishVariant(QStringLiteral("asset:DemoPosterOpen"));
-    s.plot = T(QStringLiteral("Les films d'animation et de science-fiction libres de la Blender Foundation, réunis en "
-                              "une série de démonstration."),
+    s.plot = Tr::pick(
+        QStringLiteral("Les films d'animation et de science-fiction libres de la Blender Foundation, réunis en "
+                       "une série de démonstration."),
         QStringLiteral("The Blender Foundation's open animated and science fiction films, gathered into a demo "
                        "series."));
     s.genre = QStringLiteral("Animation");
@@ -150,11 +152,11 @@ QList<Series> series()
     s.categoryId = seriesCategoryId;
     s.episodes = QList<Episode> {
         episode(1, QStringLiteral("Big Buck Bunny"),
-            T(QStringLiteral("Un lapin géant face à trois rongeurs farceurs."),
+            Tr::pick(QStringLiteral("Un lapin géant face à trois rongeurs farceurs."),
                 QStringLiteral("A giant rabbit faces three prankster rodents.")),
             QStringLiteral("asset:DemoBackdropBbb"), 596, streamBigBuckBunny),
         episode(2, QStringLiteral("Tears of Steel"),
-            T(QStringLiteral("Amsterdam, des robots et une histoire d'amour à réparer."),
+            Tr::pick(QStringLiteral("Amsterdam, des robots et une histoire d'amour à réparer."),
                 QStringLiteral("Amsterdam, robots and a love story to mend.")),
             QStringLiteral("asset:DemoBackdropTos"), 734, streamTearsOfSteel),
     };
@@ -165,13 +167,13 @@ M3UCatalog catalog()
 {
     M3UCatalog c;
     c.liveCategories
-        = { Category::make(liveCategoryId, T(QStringLiteral("Démo · Direct"), QStringLiteral("Demo · Live"))) };
+        = { Category::make(liveCategoryId, Tr::pick(QStringLiteral("Démo · Direct"), QStringLiteral("Demo · Live"))) };
     c.live = channels();
     c.vodCategories = { Category::make(
-        movieCategoryId, T(QStringLiteral("Démo · Films libres"), QStringLiteral("Demo · Open movies"))) };
+        movieCategoryId, Tr::pick(QStringLiteral("Démo · Films libres"), QStringLiteral("Demo · Open movies"))) };
     c.movies = movies();
-    c.seriesCategories
-        = { Category::make(seriesCategoryId, T(QStringLiteral("Démo · Séries"), QStringLiteral("Demo · Series"))) };
+    c.seriesCategories = { Category::make(
+        seriesCategoryId, Tr::pick(QStringLiteral("Démo · Séries"), QStringLiteral("Demo · Series"))) };
     c.series = series();
     return c;
 }
@@ -184,7 +186,7 @@ QList<Programme> programmes(const QString &id, const QDateTime &now)
     // Whole hours of UTC, whatever the local time zone.
     const qint64 secs = now.toSecsSinceEpoch();
     const qint64 hour = (secs >= 0 ? secs / 3600 : (secs - 3599) / 3600) * 3600;
-    const QString desc = T(QStringLiteral("Programme de démonstration."), QStringLiteral("Demo program."));
+    const QString desc = Tr::pick(QStringLiteral("Programme de démonstration."), QStringLiteral("Demo program."));
     QList<Programme> out;
     for (int k = -1; k <= 4; ++k) {
         const qint64 start = hour + k * 3600;
@@ -197,15 +199,15 @@ QList<Programme> programmes(const QString &id, const QDateTime &now)
 QHash<QString, MovieInfo> movieInfo()
 {
     MovieInfo tos;
-    tos.plot
-        = T(QStringLiteral("Dans un Amsterdam futuriste, un groupe de scientifiques tente de sauver le monde d'une "
-                           "invasion de robots en rejouant une rupture amoureuse. Court métrage libre de la "
-                           "Blender Foundation."),
-            QStringLiteral("In a futuristic Amsterdam, a group of scientists tries to save the world from a robot "
-                           "invasion by reliving a breakup. An open short film by the Blender Foundation."));
+    tos.plot = Tr::pick(
+        QStringLiteral("Dans un Amsterdam futuriste, un groupe de scientifiques tente de sauver le monde d'une "
+                       "invasion de robots en rejouant une rupture amoureuse. Court métrage libre de la "
+                       "Blender Foundation."),
+        QStringLiteral("In a futuristic Amsterdam, a group of scientists tries to save the world from a robot "
+                       "invasion by reliving a breakup. An open short film by the Blender Foundation."));
     tos.cast = QStringLiteral("Derek de Lint, Sergio Hasselbaink, Rogier Schippers");
     tos.director = QStringLiteral("Ian Hubert");
-    tos.genre = T(QStringLiteral("Science-fiction"), QStringLiteral("Science fiction"));
+    tos.genre = Tr::pick(QStringLiteral("Science-fiction"), QStringLiteral("Science fiction"));
     tos.releaseDate = QStringLiteral("2012-09-26");
     tos.durationSecs = 734;
     tos.rating = 6.9;
@@ -213,13 +215,14 @@ QHash<QString, MovieInfo> movieInfo()
     tos.backdrop = QStringLiteral("asset:DemoBackdropTos");
 
     MovieInfo bbb;
-    bbb.plot = T(QStringLiteral("Un lapin géant au grand cœur décide de donner une leçon à trois rongeurs qui s'en "
-                                "prennent aux animaux de la forêt. Court métrage d'animation libre de la Blender "
-                                "Foundation."),
-        QStringLiteral("A giant rabbit with a big heart decides to teach a lesson to three rodents who pick on "
-                       "the forest animals. An open animated short film by the Blender Foundation."));
+    bbb.plot
+        = Tr::pick(QStringLiteral("Un lapin géant au grand cœur décide de donner une leçon à trois rongeurs qui s'en "
+                                  "prennent aux animaux de la forêt. Court métrage d'animation libre de la Blender "
+                                  "Foundation."),
+            QStringLiteral("A giant rabbit with a big heart decides to teach a lesson to three rodents who pick on "
+                           "the forest animals. An open animated short film by the Blender Foundation."));
     bbb.director = QStringLiteral("Sacha Goedegebure");
-    bbb.genre = T(QStringLiteral("Animation, Comédie"), QStringLiteral("Animation, Comedy"));
+    bbb.genre = Tr::pick(QStringLiteral("Animation, Comédie"), QStringLiteral("Animation, Comedy"));
     bbb.releaseDate = QStringLiteral("2008-05-30");
     bbb.durationSecs = 596;
     bbb.rating = 7.2;

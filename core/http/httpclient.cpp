@@ -186,18 +186,18 @@ private:
 
 QString secureConnectionText()
 {
-    return T(u"connexion sécurisée impossible (essaie avec http://)"_s,
+    return Tr::pick(u"connexion sécurisée impossible (essaie avec http://)"_s,
         u"secure connection impossible (try with http://)"_s);
 }
 
 QString tooLargeText()
 {
-    return T(u"réponse trop volumineuse"_s, u"reply too large"_s);
+    return Tr::pick(u"réponse trop volumineuse"_s, u"reply too large"_s);
 }
 
 QString writeFailedText()
 {
-    return T(u"impossible d'enregistrer la réponse"_s, u"couldn't save the reply"_s);
+    return Tr::pick(u"impossible d'enregistrer la réponse"_s, u"couldn't save the reply"_s);
 }
 
 } // namespace
@@ -319,14 +319,15 @@ NuvoError HTTPClient::map(QNetworkReply::NetworkError error)
     case QNetworkReply::RemoteHostClosedError:
         return NuvoError::offline();
     case QNetworkReply::HostNotFoundError:
-        return NuvoError::network(T(u"serveur introuvable"_s, u"server not found"_s));
+        return NuvoError::network(Tr::pick(u"serveur introuvable"_s, u"server not found"_s));
     case QNetworkReply::ConnectionRefusedError:
-        return NuvoError::network(T(u"le serveur refuse la connexion"_s, u"the server refuses the connection"_s));
+        return NuvoError::network(
+            Tr::pick(u"le serveur refuse la connexion"_s, u"the server refuses the connection"_s));
     case QNetworkReply::ProtocolUnknownError:
         return NuvoError::badAddress();
     case QNetworkReply::TimeoutError:
         return NuvoError::timeout();
     default:
-        return NuvoError::network(T(u"erreur réseau (code %1)"_s, u"network error (code %1)"_s).arg(int(error)));
+        return NuvoError::network(Tr::pick(u"erreur réseau (code %1)"_s, u"network error (code %1)"_s).arg(int(error)));
     }
 }

@@ -309,7 +309,7 @@ void Builder::addEpisode(const QString &group, PreparedEpisode &&prepared)
     e.number = marker ? marker->episode : int(series.episodes.size()) + 1;
     e.title = marker && marker->title
         ? *marker->title
-        : T(QStringLiteral("Épisode "), QStringLiteral("Episode ")) + QString::number(e.number);
+        : Tr::pick(QStringLiteral("Épisode "), QStringLiteral("Episode ")) + QString::number(e.number);
     series.episodes.append(std::move(e));
 }
 

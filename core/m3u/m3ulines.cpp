@@ -24,12 +24,12 @@ struct LineState {
 
 QString defaultGroup()
 {
-    return T(QStringLiteral("Autres"), QStringLiteral("Other"));
+    return Tr::pick(QStringLiteral("Autres"), QStringLiteral("Other"));
 }
 
 QString untitled()
 {
-    return T(QStringLiteral("Sans nom"), QStringLiteral("Untitled"));
+    return Tr::pick(QStringLiteral("Sans nom"), QStringLiteral("Untitled"));
 }
 
 // The first address of x-tvg-url (else url-tvg), when it is an http(s) one.

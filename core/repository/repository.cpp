@@ -43,7 +43,7 @@ void addOtherCategory(LiveCatalog &catalog)
         listed.insert(c.id);
     for (const LiveChannel &channel : std::as_const(catalog.channels)) {
         if (!listed.contains(channel.categoryId)) {
-            catalog.categories.append(Category::make(QString(), T(u"Autres"_s, u"Other"_s)));
+            catalog.categories.append(Category::make(QString(), Tr::pick(u"Autres"_s, u"Other"_s)));
             return;
         }
     }

@@ -14,10 +14,10 @@ void setEnglish(bool english);
 void setClock24(bool clock24);
 // "en_US" in English, else "fr_FR".
 [[nodiscard]] QLocale locale();
-} // namespace Tr
 
 // The English text when the interface is English at the moment of the call, else the French one.
-[[nodiscard]] inline QString T(const QString &french, const QString &english)
+[[nodiscard]] inline QString pick(const QString &french, const QString &english)
 {
     return Tr::english() ? english : french;
 }
+} // namespace Tr

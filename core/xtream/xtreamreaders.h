@@ -67,9 +67,9 @@ template <typename Read> auto firstOf(Read read, const Value &first, const Value
 
 // Fallback texts, read once per reply so that a whole list speaks one language.
 struct Fallbacks {
-    QString untitledChannel = T(QStringLiteral("Sans nom"), QStringLiteral("Untitled"));
-    QString untitled = T(QStringLiteral("Sans titre"), QStringLiteral("Untitled"));
-    QString episode = T(QStringLiteral("Épisode "), QStringLiteral("Episode "));
+    QString untitledChannel = Tr::pick(QStringLiteral("Sans nom"), QStringLiteral("Untitled"));
+    QString untitled = Tr::pick(QStringLiteral("Sans titre"), QStringLiteral("Untitled"));
+    QString episode = Tr::pick(QStringLiteral("Épisode "), QStringLiteral("Episode "));
 };
 
 // Items built in parallel from the objects of a top-level array, chunkItems objects per task, and

@@ -9,7 +9,7 @@ class TestTr : public QObject
 private Q_SLOTS:
     void startsFrenchWith24HourClock()
     {
-        QCOMPARE(T(QStringLiteral("Listes actualisées"), QStringLiteral("Lists refreshed")),
+        QCOMPARE(Tr::pick(QStringLiteral("Listes actualisées"), QStringLiteral("Lists refreshed")),
             QStringLiteral("Listes actualisées"));
         QCOMPARE(Tr::locale().name(), QStringLiteral("fr_FR"));
         QVERIFY(Tr::clock24());
@@ -18,7 +18,7 @@ private Q_SLOTS:
     void switchesToEnglish()
     {
         Tr::setEnglish(true);
-        QCOMPARE(T(QStringLiteral("Listes actualisées"), QStringLiteral("Lists refreshed")),
+        QCOMPARE(Tr::pick(QStringLiteral("Listes actualisées"), QStringLiteral("Lists refreshed")),
             QStringLiteral("Lists refreshed"));
         QCOMPARE(Tr::locale().name(), QStringLiteral("en_US"));
         Tr::setEnglish(false);
@@ -31,7 +31,7 @@ private Q_SLOTS:
         auto reader = QtConcurrent::run([&] {
             int seen = 0;
             while (!stop.load()) {
-                const QString s = T(QStringLiteral("fr"), QStringLiteral("en"));
+                const QString s = Tr::pick(QStringLiteral("fr"), QStringLiteral("en"));
                 if (s != u"fr" && s != u"en")
                     return -1;
                 ++seen;

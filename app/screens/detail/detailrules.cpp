@@ -66,7 +66,7 @@ std::optional<QUrl> trailerUrl(const std::optional<QString> &id)
 QString timeLeft(const PlaybackPosition &position)
 {
     const QString left = Format::duration(position.duration - position.position);
-    return T(QStringLiteral("Reste ") + left, left + QStringLiteral(" left"));
+    return Tr::pick(QStringLiteral("Reste ") + left, left + QStringLiteral(" left"));
 }
 
 double fraction(const PlaybackPosition &position)
@@ -102,7 +102,7 @@ QList<BadgeSpec> movieBadges(const Movie &movie, const std::optional<MovieInfo> 
 
 QString moviePlayTitle(const std::optional<PlaybackPosition> &resume)
 {
-    return resume ? Format::resume(resume->position) : T(QStringLiteral("Lecture"), QStringLiteral("Play"));
+    return resume ? Format::resume(resume->position) : Tr::pick(QStringLiteral("Lecture"), QStringLiteral("Play"));
 }
 
 QList<BadgeSpec> seriesBadges(const Series &series, const std::optional<SeriesDetails> &details)
@@ -116,8 +116,8 @@ QList<BadgeSpec> seriesBadges(const Series &series, const std::optional<SeriesDe
     if (details && !details->seasons.empty()) {
         const auto n = qsizetype(details->seasons.size());
         badges.append({ QString::number(n) + u' '
-                + (n == 1 ? T(QStringLiteral("saison"), QStringLiteral("season"))
-                          : T(QStringLiteral("saisons"), QStringLiteral("seasons"))),
+                + (n == 1 ? Tr::pick(QStringLiteral("saison"), QStringLiteral("season"))
+                          : Tr::pick(QStringLiteral("saisons"), QStringLiteral("seasons"))),
             BadgeStyle::Neutral });
     }
     const std::optional<double> rating = details && details->rating ? details->rating : series.rating;
@@ -142,11 +142,11 @@ std::optional<NextPill> nextPill(const QList<Episode> &episodes, const LibraryDa
         return std::nullopt;
     QString prefix;
     if (next->resume)
-        prefix = T(QStringLiteral("Reprendre "), QStringLiteral("Resume "));
+        prefix = Tr::pick(QStringLiteral("Reprendre "), QStringLiteral("Resume "));
     else if (next->episode.id == episodes.first().id)
-        prefix = T(QStringLiteral("Lecture "), QStringLiteral("Play "));
+        prefix = Tr::pick(QStringLiteral("Lecture "), QStringLiteral("Play "));
     else
-        prefix = T(QStringLiteral("Épisode suivant "), QStringLiteral("Next episode "));
+        prefix = Tr::pick(QStringLiteral("Épisode suivant "), QStringLiteral("Next episode "));
     return NextPill { next->episode, prefix + episodeCode(next->episode.season, next->episode.number) };
 }
 

@@ -96,7 +96,7 @@ QCoro::Task<> SeriesDetailController::load()
     }
     m_details = details.value();
     if (m_details->allEpisodes().isEmpty())
-        m_error = T(
+        m_error = Tr::pick(
             QStringLiteral("Aucun épisode disponible pour le moment."), QStringLiteral("No episodes available yet."));
     Q_EMIT detailsChanged();
     Q_EMIT libraryChanged();

@@ -91,7 +91,7 @@ bool HomeController::badgeUrgent() const
 
 QString HomeController::moviesTitle() const
 {
-    return m_rows->moviesGroup().value_or(T(QStringLiteral("Films"), QStringLiteral("Movies")));
+    return m_rows->moviesGroup().value_or(Tr::pick(QStringLiteral("Films"), QStringLiteral("Movies")));
 }
 
 QString HomeController::liveState() const
@@ -164,15 +164,15 @@ QVariantMap HomeController::resumeHero(const ContentRef &ref) const
         { QStringLiteral("kind"), QStringLiteral("resume") },
         { QStringLiteral("id"), ref.id },
         { QStringLiteral("eyebrow"),
-            episode ? T(QStringLiteral("Reprendre la série"), QStringLiteral("Resume series"))
-                    : T(QStringLiteral("Reprendre"), QStringLiteral("Resume")) },
+            episode ? Tr::pick(QStringLiteral("Reprendre la série"), QStringLiteral("Resume series"))
+                    : Tr::pick(QStringLiteral("Reprendre"), QStringLiteral("Resume")) },
         { QStringLiteral("title"), HomeRules::resumeTitle(ref) },
         { QStringLiteral("subtitle"), optionalText(HomeRules::resumeSubtitle(ref, library)) },
         { QStringLiteral("image"), optionalText(ref.image) },
         { QStringLiteral("fitImage"), false },
         { QStringLiteral("progress"), progress ? QVariant(*progress) : QVariant() },
         { QStringLiteral("progressColor"), QStringLiteral("accent") },
-        { QStringLiteral("buttonTitle"), T(QStringLiteral("Reprendre"), QStringLiteral("Resume")) },
+        { QStringLiteral("buttonTitle"), Tr::pick(QStringLiteral("Reprendre"), QStringLiteral("Resume")) },
     };
 }
 
@@ -182,7 +182,7 @@ QVariantMap HomeController::liveHero(const LiveChannel &channel) const
     return {
         { QStringLiteral("kind"), QStringLiteral("live") },
         { QStringLiteral("id"), channel.id },
-        { QStringLiteral("eyebrow"), T(QStringLiteral("En direct"), QStringLiteral("Live")) },
+        { QStringLiteral("eyebrow"), Tr::pick(QStringLiteral("En direct"), QStringLiteral("Live")) },
         { QStringLiteral("title"), now ? now->title : channel.name },
         { QStringLiteral("subtitle"), now ? QVariant(channel.name) : QVariant() },
         { QStringLiteral("image"), optionalText(channel.logo) },
@@ -190,7 +190,7 @@ QVariantMap HomeController::liveHero(const LiveChannel &channel) const
         { QStringLiteral("progress"),
             now ? QVariant(KitRules::programmeProgress(now->start, now->stop, m_clock())) : QVariant() },
         { QStringLiteral("progressColor"), QStringLiteral("onAir") },
-        { QStringLiteral("buttonTitle"), T(QStringLiteral("Regarder"), QStringLiteral("Watch")) },
+        { QStringLiteral("buttonTitle"), Tr::pick(QStringLiteral("Regarder"), QStringLiteral("Watch")) },
     };
 }
 
@@ -215,14 +215,15 @@ void HomeController::updateHero()
                 { QStringLiteral("kind"), QStringLiteral("movie") },
                 { QStringLiteral("id"), movie.id },
                 { QStringLiteral("eyebrow"),
-                    m_rows->moviesGroup().value_or(T(QStringLiteral("À voir"), QStringLiteral("Featured"))) },
+                    m_rows->moviesGroup().value_or(Tr::pick(QStringLiteral("À voir"), QStringLiteral("Featured"))) },
                 { QStringLiteral("title"), movie.name },
                 { QStringLiteral("subtitle"), movie.year ? QVariant(QString::number(*movie.year)) : QVariant() },
                 { QStringLiteral("image"), *movie.poster },
                 { QStringLiteral("fitImage"), false },
                 { QStringLiteral("progress"), QVariant() },
                 { QStringLiteral("progressColor"), QStringLiteral("accent") },
-                { QStringLiteral("buttonTitle"), T(QStringLiteral("Voir la fiche"), QStringLiteral("View details")) },
+                { QStringLiteral("buttonTitle"),
+                    Tr::pick(QStringLiteral("Voir la fiche"), QStringLiteral("View details")) },
                 { QStringLiteral("item"), QVariant::fromValue(movie) },
             };
             break;

@@ -12,10 +12,10 @@ namespace HomeRules
 QString greeting(int hour)
 {
     if (hour >= 5 && hour <= 11)
-        return T(QStringLiteral("Bonjour"), QStringLiteral("Good morning"));
+        return Tr::pick(QStringLiteral("Bonjour"), QStringLiteral("Good morning"));
     if (hour >= 12 && hour <= 17)
-        return T(QStringLiteral("Bon après-midi"), QStringLiteral("Good afternoon"));
-    return T(QStringLiteral("Bonsoir"), QStringLiteral("Good evening"));
+        return Tr::pick(QStringLiteral("Bon après-midi"), QStringLiteral("Good afternoon"));
+    return Tr::pick(QStringLiteral("Bonsoir"), QStringLiteral("Good evening"));
 }
 
 std::optional<Badge> subscriptionBadge(std::optional<int> daysLeft)
@@ -25,9 +25,9 @@ std::optional<Badge> subscriptionBadge(std::optional<int> daysLeft)
     const int days = std::max(*daysLeft, 0);
     const bool urgent = days <= 7;
     if (days == 0)
-        return Badge { T(QStringLiteral("Abonnement expiré"), QStringLiteral("Subscription expired")), urgent };
+        return Badge { Tr::pick(QStringLiteral("Abonnement expiré"), QStringLiteral("Subscription expired")), urgent };
     const QString count = QString::number(days);
-    return Badge { T(QStringLiteral("Abonnement : ") + count + QStringLiteral(" j"),
+    return Badge { Tr::pick(QStringLiteral("Abonnement : ") + count + QStringLiteral(" j"),
                        QStringLiteral("Subscription: ") + count
                            + (days == 1 ? QStringLiteral(" day") : QStringLiteral(" days"))),
         urgent };
@@ -72,7 +72,7 @@ std::optional<QString> resumeSubtitle(const ContentRef &ref, const LibraryData &
     QString time;
     if (saved->duration > 0) {
         const QString left = Format::duration(std::max(saved->duration - saved->position, 0.0));
-        time = T(QStringLiteral("Reste ") + left, left + QStringLiteral(" left"));
+        time = Tr::pick(QStringLiteral("Reste ") + left, left + QStringLiteral(" left"));
     } else {
         time = Format::resume(saved->position);
     }

@@ -101,8 +101,8 @@ QList<CatalogListController::Chip> CatalogListController::chips() const
     QList<Chip> list;
     const ContentKind favourites = m_kind == Kind::Movies ? ContentKind::Movie : ContentKind::Series;
     if (!m_app->library()->data().favoritesOf(favourites).isEmpty())
-        list.append(
-            { favoritesId, T(QStringLiteral("Favoris"), QStringLiteral("Favorites")), QStringLiteral("star.fill") });
+        list.append({ favoritesId, Tr::pick(QStringLiteral("Favoris"), QStringLiteral("Favorites")),
+            QStringLiteral("star.fill") });
     for (const Category &category : m_app->visible(m_categories))
         list.append({ category.id, category.name, QString() });
     return list;
@@ -405,7 +405,7 @@ QStringList CatalogListController::sortOptions() const
 
 QString CatalogListController::sortTitle() const
 {
-    return T(QStringLiteral("Trier"), QStringLiteral("Sort"));
+    return Tr::pick(QStringLiteral("Trier"), QStringLiteral("Sort"));
 }
 
 // --- state setters
@@ -453,28 +453,29 @@ void CatalogListController::setCategories(const QList<Category> &categories)
 
 QString CatalogListController::title() const
 {
-    return texts(m_kind, T(QStringLiteral("Films"), QStringLiteral("Movies")),
-        T(QStringLiteral("Séries"), QStringLiteral("Series")));
+    return texts(m_kind, Tr::pick(QStringLiteral("Films"), QStringLiteral("Movies")),
+        Tr::pick(QStringLiteral("Séries"), QStringLiteral("Series")));
 }
 
 QString CatalogListController::loadingText() const
 {
-    return texts(m_kind, T(QStringLiteral("Chargement des films…"), QStringLiteral("Loading movies…")),
-        T(QStringLiteral("Chargement des séries…"), QStringLiteral("Loading series…")));
+    return texts(m_kind, Tr::pick(QStringLiteral("Chargement des films…"), QStringLiteral("Loading movies…")),
+        Tr::pick(QStringLiteral("Chargement des séries…"), QStringLiteral("Loading series…")));
 }
 
 QString CatalogListController::errorTitle() const
 {
-    return texts(m_kind, T(QStringLiteral("Impossible de charger les films"), QStringLiteral("Couldn't load movies")),
-        T(QStringLiteral("Impossible de charger les séries"), QStringLiteral("Couldn't load series")));
+    return texts(m_kind,
+        Tr::pick(QStringLiteral("Impossible de charger les films"), QStringLiteral("Couldn't load movies")),
+        Tr::pick(QStringLiteral("Impossible de charger les séries"), QStringLiteral("Couldn't load series")));
 }
 
 QString CatalogListController::emptyTitle() const
 {
     if (!m_categories.isEmpty())
-        return T(QStringLiteral("Catégorie vide"), QStringLiteral("Empty category"));
-    return texts(m_kind, T(QStringLiteral("Aucun film"), QStringLiteral("No movies")),
-        T(QStringLiteral("Aucune série"), QStringLiteral("No series")));
+        return Tr::pick(QStringLiteral("Catégorie vide"), QStringLiteral("Empty category"));
+    return texts(m_kind, Tr::pick(QStringLiteral("Aucun film"), QStringLiteral("No movies")),
+        Tr::pick(QStringLiteral("Aucune série"), QStringLiteral("No series")));
 }
 
 QString CatalogListController::emptyMessage() const
@@ -482,11 +483,11 @@ QString CatalogListController::emptyMessage() const
     if (!m_categories.isEmpty())
         return QString();
     return texts(m_kind,
-        T(QStringLiteral("Ta source ne propose pas de films."), QStringLiteral("Your source has no movies.")),
-        T(QStringLiteral("Ta source ne propose pas de séries."), QStringLiteral("Your source has no series.")));
+        Tr::pick(QStringLiteral("Ta source ne propose pas de films."), QStringLiteral("Your source has no movies.")),
+        Tr::pick(QStringLiteral("Ta source ne propose pas de séries."), QStringLiteral("Your source has no series.")));
 }
 
 QString CatalogListController::retryTitle() const
 {
-    return T(QStringLiteral("Réessayer"), QStringLiteral("Retry"));
+    return Tr::pick(QStringLiteral("Réessayer"), QStringLiteral("Retry"));
 }

@@ -43,20 +43,20 @@ QString label(CatalogSort sort)
 {
     switch (sort) {
     case CatalogSort::provider:
-        return T(QStringLiteral("Ordre du fournisseur"), QStringLiteral("Provider order"));
+        return Tr::pick(QStringLiteral("Ordre du fournisseur"), QStringLiteral("Provider order"));
     case CatalogSort::recent:
-        return T(QStringLiteral("Ajouts récents"), QStringLiteral("Recently added"));
+        return Tr::pick(QStringLiteral("Ajouts récents"), QStringLiteral("Recently added"));
     case CatalogSort::title:
-        return T(QStringLiteral("Titre (A → Z)"), QStringLiteral("Title (A → Z)"));
+        return Tr::pick(QStringLiteral("Titre (A → Z)"), QStringLiteral("Title (A → Z)"));
     case CatalogSort::rating:
-        return T(QStringLiteral("Mieux notés"), QStringLiteral("Top rated"));
+        return Tr::pick(QStringLiteral("Mieux notés"), QStringLiteral("Top rated"));
     }
     return {};
 }
 
 QString menuLabel(CatalogSort sort)
 {
-    return sort == CatalogSort::provider ? T(QStringLiteral("Trier"), QStringLiteral("Sort")) : label(sort);
+    return sort == CatalogSort::provider ? Tr::pick(QStringLiteral("Trier"), QStringLiteral("Sort")) : label(sort);
 }
 
 namespace

@@ -28,15 +28,15 @@ LiveController::LiveController(AppModel *app, QObject *parent)
 QVariantMap LiveController::texts()
 {
     return {
-        { QStringLiteral("navigationTitle"), T(QStringLiteral("TV en direct"), QStringLiteral("Live TV")) },
+        { QStringLiteral("navigationTitle"), Tr::pick(QStringLiteral("TV en direct"), QStringLiteral("Live TV")) },
         { QStringLiteral("loading"),
-            T(QStringLiteral("Chargement des chaînes…"), QStringLiteral("Loading channels…")) },
+            Tr::pick(QStringLiteral("Chargement des chaînes…"), QStringLiteral("Loading channels…")) },
         { QStringLiteral("errorTitle"),
-            T(QStringLiteral("Impossible de charger les chaînes"), QStringLiteral("Couldn't load channels")) },
-        { QStringLiteral("retry"), T(QStringLiteral("Réessayer"), QStringLiteral("Retry")) },
-        { QStringLiteral("emptyTitle"), T(QStringLiteral("Aucune chaîne"), QStringLiteral("No channels")) },
+            Tr::pick(QStringLiteral("Impossible de charger les chaînes"), QStringLiteral("Couldn't load channels")) },
+        { QStringLiteral("retry"), Tr::pick(QStringLiteral("Réessayer"), QStringLiteral("Retry")) },
+        { QStringLiteral("emptyTitle"), Tr::pick(QStringLiteral("Aucune chaîne"), QStringLiteral("No channels")) },
         { QStringLiteral("emptyMessage"),
-            T(QStringLiteral("Ta source ne contient pas de chaînes en direct."),
+            Tr::pick(QStringLiteral("Ta source ne contient pas de chaînes en direct."),
                 QStringLiteral("Your source has no live channels.")) },
     };
 }
@@ -169,9 +169,10 @@ QVariantMap LiveController::favoriteAction(int row) const
 {
     if (isFavorite(row))
         return { { QStringLiteral("title"),
-                     T(QStringLiteral("Retirer des favoris"), QStringLiteral("Remove from favorites")) },
+                     Tr::pick(QStringLiteral("Retirer des favoris"), QStringLiteral("Remove from favorites")) },
             { QStringLiteral("icon"), QStringLiteral("star.slash") } };
-    return { { QStringLiteral("title"), T(QStringLiteral("Ajouter aux favoris"), QStringLiteral("Add to favorites")) },
+    return { { QStringLiteral("title"),
+                 Tr::pick(QStringLiteral("Ajouter aux favoris"), QStringLiteral("Add to favorites")) },
         { QStringLiteral("icon"), QStringLiteral("star") } };
 }
 

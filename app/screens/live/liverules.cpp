@@ -10,12 +10,13 @@ QList<Chip> chips(bool hasFavorites, bool hasRecent, const QList<Category> &visi
     QList<Chip> list;
     list.reserve(visibleCategories.size() + 3);
     if (hasFavorites)
-        list.append(
-            { favoritesId, T(QStringLiteral("Favoris"), QStringLiteral("Favorites")), QStringLiteral("star.fill") });
+        list.append({ favoritesId, Tr::pick(QStringLiteral("Favoris"), QStringLiteral("Favorites")),
+            QStringLiteral("star.fill") });
     if (hasRecent)
-        list.append({ recentId, T(QStringLiteral("Récentes"), QStringLiteral("Recent")),
+        list.append({ recentId, Tr::pick(QStringLiteral("Récentes"), QStringLiteral("Recent")),
             QStringLiteral("clock.arrow.circlepath") });
-    list.append({ allId, T(QStringLiteral("Toutes"), QStringLiteral("All")), QStringLiteral("square.grid.2x2") });
+    list.append(
+        { allId, Tr::pick(QStringLiteral("Toutes"), QStringLiteral("All")), QStringLiteral("square.grid.2x2") });
     for (const Category &category : visibleCategories)
         list.append({ category.id, category.name, QString() });
     return list;
@@ -29,7 +30,7 @@ QString title(const QList<Chip> &chips, const std::optional<QString> &selection)
                 return chip.title;
         }
     }
-    return T(QStringLiteral("Chaînes"), QStringLiteral("Channels"));
+    return Tr::pick(QStringLiteral("Chaînes"), QStringLiteral("Channels"));
 }
 
 std::optional<QString> repaired(const QList<Chip> &chips, const std::optional<QString> &selection)
@@ -56,9 +57,10 @@ QString countText(qsizetype count)
 QString emptyHint(const std::optional<QString> &selection)
 {
     if (selection == favoritesId)
-        return T(QStringLiteral("Appui long sur une chaîne pour l'ajouter à tes favoris."),
+        return Tr::pick(QStringLiteral("Appui long sur une chaîne pour l'ajouter à tes favoris."),
             QStringLiteral("Press and hold a channel to add it to your favorites."));
-    return T(QStringLiteral("Aucune chaîne dans cette catégorie."), QStringLiteral("No channels in this category."));
+    return Tr::pick(
+        QStringLiteral("Aucune chaîne dans cette catégorie."), QStringLiteral("No channels in this category."));
 }
 
 State state(bool hasCatalogue, bool loading, bool hasError, bool catalogueHasChannels)

@@ -86,23 +86,25 @@ SearchController::~SearchController() = default;
 QVariantMap SearchController::texts()
 {
     return {
-        { QStringLiteral("title"), T(QStringLiteral("Recherche"), QStringLiteral("Search")) },
+        { QStringLiteral("title"), Tr::pick(QStringLiteral("Recherche"), QStringLiteral("Search")) },
         { QStringLiteral("placeholder"),
-            T(QStringLiteral("Chaînes, films, séries"), QStringLiteral("Channels, movies, series")) },
-        { QStringLiteral("promptTitle"), T(QStringLiteral("Rechercher"), QStringLiteral("Search")) },
+            Tr::pick(QStringLiteral("Chaînes, films, séries"), QStringLiteral("Channels, movies, series")) },
+        { QStringLiteral("promptTitle"), Tr::pick(QStringLiteral("Rechercher"), QStringLiteral("Search")) },
         { QStringLiteral("promptMessage"),
-            T(QStringLiteral("Une chaîne, un film, une série… Les accents et les majuscules n'ont pas d'importance."),
+            Tr::pick(
+                QStringLiteral("Une chaîne, un film, une série… Les accents et les majuscules n'ont pas d'importance."),
                 QStringLiteral("A channel, a movie, a series… Accents and capital letters don't matter.")) },
         { QStringLiteral("loading"),
-            T(QStringLiteral("Recherche dans tout le catalogue…"), QStringLiteral("Searching the whole catalog…")) },
-        { QStringLiteral("emptyTitle"), T(QStringLiteral("Aucun résultat"), QStringLiteral("No results")) },
+            Tr::pick(
+                QStringLiteral("Recherche dans tout le catalogue…"), QStringLiteral("Searching the whole catalog…")) },
+        { QStringLiteral("emptyTitle"), Tr::pick(QStringLiteral("Aucun résultat"), QStringLiteral("No results")) },
         { QStringLiteral("emptyMessage"),
-            T(QStringLiteral("Essaie avec un autre mot."), QStringLiteral("Try another word.")) },
-        { QStringLiteral("channels"), T(QStringLiteral("Chaînes"), QStringLiteral("Channels")) },
-        { QStringLiteral("movies"), T(QStringLiteral("Films"), QStringLiteral("Movies")) },
-        { QStringLiteral("series"), T(QStringLiteral("Séries"), QStringLiteral("Series")) },
+            Tr::pick(QStringLiteral("Essaie avec un autre mot."), QStringLiteral("Try another word.")) },
+        { QStringLiteral("channels"), Tr::pick(QStringLiteral("Chaînes"), QStringLiteral("Channels")) },
+        { QStringLiteral("movies"), Tr::pick(QStringLiteral("Films"), QStringLiteral("Movies")) },
+        { QStringLiteral("series"), Tr::pick(QStringLiteral("Séries"), QStringLiteral("Series")) },
         { QStringLiteral("loadingLine"),
-            T(QStringLiteral("Recherche dans les films et les séries…"),
+            Tr::pick(QStringLiteral("Recherche dans les films et les séries…"),
                 QStringLiteral("Searching movies and series…")) },
     };
 }

@@ -17,12 +17,13 @@ const QString manropeNotice = QStringLiteral("© 2018-2020 Mikhail Sharanda");
 
 Block privacy()
 {
-    return { T(QStringLiteral("Confidentialité"), QStringLiteral("Privacy")),
-        T(QStringLiteral("Nuvoro ne collecte aucune donnée. Pas de compte Nuvoro, pas de publicité, pas de mesure "
-                         "d'audience.\nTon abonnement (adresse du serveur, identifiants) est enregistré uniquement sur "
-                         "cet appareil, dans le trousseau du système (Secret Service) quand il est disponible ou, à "
-                         "défaut, dans un fichier que toi seul peux lire, et n'est envoyé qu'au serveur de ton "
-                         "fournisseur.\nFavoris, reprises et historique restent sur cet appareil."),
+    return { Tr::pick(QStringLiteral("Confidentialité"), QStringLiteral("Privacy")),
+        Tr::pick(QStringLiteral(
+                     "Nuvoro ne collecte aucune donnée. Pas de compte Nuvoro, pas de publicité, pas de mesure "
+                     "d'audience.\nTon abonnement (adresse du serveur, identifiants) est enregistré uniquement sur "
+                     "cet appareil, dans le trousseau du système (Secret Service) quand il est disponible ou, à "
+                     "défaut, dans un fichier que toi seul peux lire, et n'est envoyé qu'au serveur de ton "
+                     "fournisseur.\nFavoris, reprises et historique restent sur cet appareil."),
             QStringLiteral("Nuvoro collects no data. No Nuvoro account, no ads, no analytics.\nYour subscription "
                            "(server address, login details) is stored only on this device, in the system keychain "
                            "(Secret Service) when one is available or, failing that, in a file only you can read, and "
@@ -33,13 +34,13 @@ Block privacy()
 Block content()
 {
     const QString credits = filmsNotice + QStringLiteral(", ") + filmsDomain + QStringLiteral(", ");
-    return { T(QStringLiteral("Contenus"), QStringLiteral("Content")),
-        T(QStringLiteral(
-              "Nuvoro est un lecteur multimédia. Il ne fournit, n'héberge et ne vend aucune chaîne, aucun "
-              "film ni aucune série. Tu es responsable des sources que tu ajoutes : utilise uniquement des "
-              "contenus auxquels tu as légalement accès.\nLa démonstration utilise une mire de test "
-              "publique (Unified Streaming), des flux de test hébergés par Mux et des films libres de droits "
-              "de la Blender Foundation : Big Buck Bunny (2008) et Tears of Steel (2012), ")
+    return { Tr::pick(QStringLiteral("Contenus"), QStringLiteral("Content")),
+        Tr::pick(QStringLiteral(
+                     "Nuvoro est un lecteur multimédia. Il ne fournit, n'héberge et ne vend aucune chaîne, aucun "
+                     "film ni aucune série. Tu es responsable des sources que tu ajoutes : utilise uniquement des "
+                     "contenus auxquels tu as légalement accès.\nLa démonstration utilise une mire de test "
+                     "publique (Unified Streaming), des flux de test hébergés par Mux et des films libres de droits "
+                     "de la Blender Foundation : Big Buck Bunny (2008) et Tears of Steel (2012), ")
                 + credits + QStringLiteral("licence Creative Commons Attribution 3.0."),
             QStringLiteral("Nuvoro is a media player. It does not provide, host or sell any channels, movies or "
                            "series. You are responsible for the sources you add: only use content you have legal "
@@ -52,8 +53,8 @@ Block content()
 Block playback()
 {
     const QString named = engine + QStringLiteral(", ") + engineNotice;
-    return { T(QStringLiteral("Lecture vidéo : "), QStringLiteral("Video playback: ")) + engine,
-        T(QStringLiteral("Lecture assurée par ") + named
+    return { Tr::pick(QStringLiteral("Lecture vidéo : "), QStringLiteral("Video playback: ")) + engine,
+        Tr::pick(QStringLiteral("Lecture assurée par ") + named
                 + QStringLiteral(", distribué sous licence GNU LGPL 2.1. Code source : ") + engineSource,
             QStringLiteral("Playback by ") + named
                 + QStringLiteral(", distributed under the GNU LGPL 2.1 license. Source code: ") + engineSource) };
@@ -61,9 +62,9 @@ Block playback()
 
 Block fonts()
 {
-    return { T(QStringLiteral("Polices Sora et Manrope"), QStringLiteral("Sora and Manrope fonts")),
+    return { Tr::pick(QStringLiteral("Polices Sora et Manrope"), QStringLiteral("Sora and Manrope fonts")),
         QStringLiteral("Sora ") + soraNotice + QStringLiteral(", Manrope ") + manropeNotice
-            + T(QStringLiteral(". Licence SIL Open Font License 1.1."),
+            + Tr::pick(QStringLiteral(". Licence SIL Open Font License 1.1."),
                 QStringLiteral(". SIL Open Font License 1.1.")) };
 }
 } // namespace
@@ -75,6 +76,6 @@ QList<Block> blocks()
 
 QString pageTitle()
 {
-    return T(QStringLiteral("Licences et confidentialité"), QStringLiteral("Licenses and privacy"));
+    return Tr::pick(QStringLiteral("Licences et confidentialité"), QStringLiteral("Licenses and privacy"));
 }
 } // namespace LegalTexts

@@ -51,11 +51,12 @@ QVariantList SettingsController::rows() const
     AppModel *model = app();
     QList<SettingsRules::Row> rows = SettingsRules::sourceRows(model->source());
     if (const auto &account = model->account()) {
-        rows.append({ T(QStringLiteral("Fin de l'abonnement"), QStringLiteral("Subscription ends")),
+        rows.append({ Tr::pick(QStringLiteral("Fin de l'abonnement"), QStringLiteral("Subscription ends")),
             SettingsRules::subscriptionEnd(account->expiry) });
         if (const auto connections = SettingsRules::connections(*account))
-            rows.append({ T(QStringLiteral("Connexions simultanées"), QStringLiteral("Simultaneous connections")),
-                *connections });
+            rows.append(
+                { Tr::pick(QStringLiteral("Connexions simultanées"), QStringLiteral("Simultaneous connections")),
+                    *connections });
     }
     QVariantList list;
     for (const auto &row : rows)

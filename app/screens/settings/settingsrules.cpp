@@ -10,13 +10,13 @@ namespace SettingsRules
 QList<Row> sourceRows(const std::optional<Source> &source)
 {
     if (!source)
-        return { { QStringLiteral("Source"), T(QStringLiteral("Aucune"), QStringLiteral("None")) } };
+        return { { QStringLiteral("Source"), Tr::pick(QStringLiteral("Aucune"), QStringLiteral("None")) } };
     switch (source->kind()) {
     case Source::Kind::Xtream: {
         const XtreamAccount *account = source->xtreamAccount();
         return {
-            { T(QStringLiteral("Compte Xtream"), QStringLiteral("Xtream account")), account->username },
-            { T(QStringLiteral("Serveur"), QStringLiteral("Server")), hostOf(account->server) },
+            { Tr::pick(QStringLiteral("Compte Xtream"), QStringLiteral("Xtream account")), account->username },
+            { Tr::pick(QStringLiteral("Serveur"), QStringLiteral("Server")), hostOf(account->server) },
         };
     }
     case Source::Kind::Playlist:
@@ -24,7 +24,7 @@ QList<Row> sourceRows(const std::optional<Source> &source)
     case Source::Kind::Demo:
         break;
     }
-    return { { QStringLiteral("Source"), T(QStringLiteral("Démonstration"), QStringLiteral("Demo")) } };
+    return { { QStringLiteral("Source"), Tr::pick(QStringLiteral("Démonstration"), QStringLiteral("Demo")) } };
 }
 
 QString hostOf(const QString &address)
@@ -45,7 +45,7 @@ QString hostOf(const QString &address)
 QString subscriptionEnd(const std::optional<QDateTime> &expiry)
 {
     if (!expiry)
-        return T(QStringLiteral("Illimité"), QStringLiteral("Never"));
+        return Tr::pick(QStringLiteral("Illimité"), QStringLiteral("Never"));
     QString text = Format::day(*expiry);
     if (!text.isEmpty())
         text.replace(0, 1, text.left(1).toUpper());
@@ -69,9 +69,9 @@ QString versionText(const QString &shortVersion, const QString &build)
 QList<Option> liveFormatOptions()
 {
     return {
-        { QStringLiteral("auto"), T(QStringLiteral("Automatique"), QStringLiteral("Automatic")) },
+        { QStringLiteral("auto"), Tr::pick(QStringLiteral("Automatique"), QStringLiteral("Automatic")) },
         { QStringLiteral("ts"),
-            T(QStringLiteral("MPEG-TS (le plus compatible)"), QStringLiteral("MPEG-TS (most compatible)")) },
+            Tr::pick(QStringLiteral("MPEG-TS (le plus compatible)"), QStringLiteral("MPEG-TS (most compatible)")) },
         { QStringLiteral("m3u8"), QStringLiteral("HLS") },
     };
 }
@@ -79,10 +79,10 @@ QList<Option> liveFormatOptions()
 QList<Option> bufferOptions()
 {
     return {
-        { 1000, T(QStringLiteral("Courte (1 s)"), QStringLiteral("Short (1 s)")) },
-        { 1500, T(QStringLiteral("Normale (1,5 s)"), QStringLiteral("Normal (1.5 s)")) },
-        { 3000, T(QStringLiteral("Longue (3 s)"), QStringLiteral("Long (3 s)")) },
-        { 6000, T(QStringLiteral("Très longue (6 s)"), QStringLiteral("Very long (6 s)")) },
+        { 1000, Tr::pick(QStringLiteral("Courte (1 s)"), QStringLiteral("Short (1 s)")) },
+        { 1500, Tr::pick(QStringLiteral("Normale (1,5 s)"), QStringLiteral("Normal (1.5 s)")) },
+        { 3000, Tr::pick(QStringLiteral("Longue (3 s)"), QStringLiteral("Long (3 s)")) },
+        { 6000, Tr::pick(QStringLiteral("Très longue (6 s)"), QStringLiteral("Very long (6 s)")) },
     };
 }
 } // namespace SettingsRules

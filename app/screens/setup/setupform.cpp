@@ -30,12 +30,12 @@ SetupForm::Checked SetupForm::checkXtream() const
 
 QString SetupForm::playlistMessage()
 {
-    return T(QStringLiteral("Colle l'adresse complète de ta playlist (elle commence par http)."),
+    return Tr::pick(QStringLiteral("Colle l'adresse complète de ta playlist (elle commence par http)."),
         QStringLiteral("Paste the full address of your playlist (it starts with http)."));
 }
 
 QString SetupForm::xtreamMessage()
 {
-    return T(QStringLiteral("Remplis le serveur, le nom d'utilisateur et le mot de passe."),
+    return Tr::pick(QStringLiteral("Remplis le serveur, le nom d'utilisateur et le mot de passe."),
         QStringLiteral("Fill in the server, username and password."));
 }

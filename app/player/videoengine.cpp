@@ -1,6 +1,7 @@
 #include "videoengine.h"
 
 #include "text/tr.h"
+#include "text/unicodetext.h"
 #include "vlcmediaplayer.h"
 
 #include <chrono>
@@ -22,20 +23,9 @@ qint64 steadyMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool isSpaceNotNewline(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
 QString trimSpaces(const QString &text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isSpaceNotNewline(text.at(begin)))
-        ++begin;
-    while (end > begin && isSpaceNotNewline(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
+    return UnicodeText::trimmedWhitespace(text).toString();
 }
 
 struct LanguageName {

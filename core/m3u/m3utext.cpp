@@ -1,6 +1,6 @@
 #include "m3utext.h"
 
-#include <QTextBoundaryFinder>
+#include "text/unicodetext.h"
 
 #include <cstring>
 #include <limits>
@@ -50,15 +50,6 @@ bool asciiLowerStartsWith(QStringView text, QLatin1StringView pattern)
             return false;
     }
     return true;
-}
-
-qsizetype graphemeCount(QStringView s)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.data(), s.size());
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
 }
 
 } // namespace
@@ -152,7 +143,7 @@ std::optional<QStringView> extensionView(QStringView url)
         return std::nullopt;
     const qsizetype dot = path.lastIndexOf(u'.');
     const QStringView last = dot < 0 ? path : path.sliced(dot + 1);
-    if (last.size() > 4 && (last.size() > 16 || graphemeCount(last) > 4))
+    if (last.size() > 4 && (last.size() > 16 || UnicodeText::graphemeCount(last) > 4))
         return std::nullopt;
     return last;
 }

@@ -55,25 +55,6 @@ QString joinedName(const Words &words, QStringView raw)
     return name.toString();
 }
 
-// 1900 to 2100 written with 4 characters as a plain integer (optional sign, digits 0-9).
-std::optional<int> yearOf(QStringView s)
-{
-    if (s.size() != 4)
-        return std::nullopt;
-    const bool negative = s[0] == u'-';
-    const qsizetype first = (s[0] == u'-' || s[0] == u'+') ? 1 : 0;
-    int value = 0;
-    for (qsizetype i = first; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c - u'0');
-    }
-    if (negative || value < 1900 || value > 2100)
-        return std::nullopt;
-    return value;
-}
-
 bool mayHoldSuperscript(QStringView text)
 {
     // Every mark starts at or above U+00B2.
@@ -422,6 +403,24 @@ QString titleCaseIfShouting(QStringView text)
         out.append(titleCasedWord(words[i], i));
     }
     return out;
+}
+
+std::optional<int> yearOf(QStringView s)
+{
+    if (s.size() != 4)
+        return std::nullopt;
+    const bool negative = s[0] == u'-';
+    const qsizetype first = (s[0] == u'-' || s[0] == u'+') ? 1 : 0;
+    int value = 0;
+    for (qsizetype i = first; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    if (negative || value < 1900 || value > 2100)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace TextTools

@@ -76,4 +76,6 @@ using GroupHandler = std::function<std::optional<QString>(QStringView inner)>;
 // Replaces every superscript mark found by a space and appends its badge to badges.
 [[nodiscard]] QString replaceSuperscripts(QStringView text, QStringList &badges);
 
+// 1900 to 2100 written with exactly 4 characters as a plain integer (optional sign, digits 0-9).
+[[nodiscard]] std::optional<int> yearOf(QStringView s);
 } // namespace TextTools

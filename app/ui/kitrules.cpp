@@ -1,8 +1,8 @@
 #include "kitrules.h"
 
 #include "text/tr.h"
+#include "text/unicodetext.h"
 
-#include <QTextBoundaryFinder>
 #include <cmath>
 #include <limits>
 
@@ -12,14 +12,12 @@ namespace
 // The first `count` user-perceived characters of `text`.
 QString firstCharacters(const QString &text, int count)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype end = 0;
-    for (int i = 0; i < count; ++i) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            break;
-        end = next;
-    }
+    int taken = 0;
+    UnicodeText::forEachGrapheme(text, [&](qsizetype start, qsizetype length) {
+        end = start + length;
+        return ++taken < count;
+    });
     return text.left(end);
 }
 

@@ -128,8 +128,9 @@ void AppModel::use(const Source &source)
 // result when it ends, and the new source's load may start at once.
 void AppModel::adopt(const Source &source, std::shared_ptr<Repository> repo)
 {
-    setSource(source);
+    // The repository first: whoever hears of the new source may load through it at once.
     m_repo = std::move(repo);
+    setSource(source);
     ++m_liveTicket;
     setLiveLoading(false);
     setLive(std::nullopt);

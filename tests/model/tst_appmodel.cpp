@@ -65,6 +65,19 @@ class TestAppModel : public QObject
 private Q_SLOTS:
     void init() { m_env.reset(); }
 
+    // Whoever hears of a new source finds its repository already in place.
+    void sourceChangeComesWithItsRepository()
+    {
+        AppModel model;
+        QList<QString> seen;
+        QObject::connect(&model, &AppModel::sourceChanged, &model,
+            [&] { seen.append(model.repo() ? model.repo()->source().cacheKey() : QStringLiteral("none")); });
+        PlaylistServer playlist;
+        QVERIFY(connectTo(model, playlist.source()).ok());
+        QVERIFY(connectTo(model, Source::demo()).ok());
+        QCOMPARE(seen, (QList<QString> { playlist.source().cacheKey(), Source::demo().cacheKey() }));
+    }
+
     void startWithoutSource()
     {
         AppModel model;

@@ -55,7 +55,7 @@ void HomeController::wire()
         connect(m_app, signal, this, &HomeController::liveStateChanged);
     for (auto signal : { &AppModel::accountChanged, &AppModel::languageChanged })
         connect(m_app, signal, this, &HomeController::headerChanged);
-    // Queued: the app model names the new source before it hands over the source's repository.
+    // Queued: the rows load once the app model has finished taking the new source.
     connect(m_app, &AppModel::sourceChanged, this, &HomeController::loadRows, Qt::QueuedConnection);
     connect(m_app, &AppModel::programmesChanged, this, [this](const QString &id) {
         if (id == m_heroChannelId)

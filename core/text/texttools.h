@@ -34,8 +34,6 @@ struct Superscript {
     QString badge;
 };
 
-// Characters that separate a provider code from the name ("FR: ...", "UK | ...").
-[[nodiscard]] const QString &separators();
 // Upper-case country and service codes stripped from the front of names.
 [[nodiscard]] const QSet<QString> &prefixCodes();
 // Upper-case token -> badge; an empty badge drops the token without a badge.

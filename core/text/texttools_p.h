@@ -13,6 +13,7 @@ namespace TextTools::detail
 [[nodiscard]] bool isPrefixCode(QStringView upperToken);
 [[nodiscard]] bool isSmallWord(QStringView upperToken);
 
+// Characters that separate a provider code from the name ("FR: ...", "UK | ...").
 [[nodiscard]] constexpr bool isSeparator(char16_t c)
 {
     switch (c) {

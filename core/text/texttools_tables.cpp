@@ -57,13 +57,6 @@ const QString *find(const QHash<QStringView, const QString *> &views, QStringVie
 namespace TextTools
 {
 
-const QString &separators()
-{
-    static const QString table
-        = u"|:-\u2013\u2014\u258E\u2503\u23AE\u2502\u00BB\u2022\u2726\u2605\u2B50\uFE31\uFF5C/"_s;
-    return table;
-}
-
 const QSet<QString> &prefixCodes()
 {
     static const QSet<QString> table {

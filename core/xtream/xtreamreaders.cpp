@@ -1,5 +1,6 @@
 #include "xtreamreaders.h"
 
+#include "text/texttools.h"
 #include "text/unicodetext.h"
 #include "xtream/xtreamparse.h"
 
@@ -128,9 +129,9 @@ std::optional<int> yearInRange(std::optional<qint64> v)
 
 std::optional<int> yearOfText(const std::optional<QString> &text)
 {
-    if (!text)
+    if (!text || text->size() < 4)
         return std::nullopt;
-    return yearInRange(parseDecimal(QStringView(*text).first(std::min<qsizetype>(4, text->size()))));
+    return TextTools::yearOf(QStringView(*text).first(4));
 }
 
 std::optional<int> durationOf(const Value &durationSecs, const Value &duration)

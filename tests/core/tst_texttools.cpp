@@ -1,5 +1,6 @@
 #include "catalog/category.h"
 #include "text/texttools.h"
+#include "text/texttools_p.h"
 
 #include <QtConcurrent>
 #include <QtTest>
@@ -16,9 +17,13 @@ class TestTextTools : public QObject
 private Q_SLOTS:
     void tables()
     {
-        QCOMPARE(TextTools::separators().size(), 17);
-        for (const QChar c : u"|:-–—▎┃⎮│»•✦★⭐︱｜/"_s)
-            QVERIFY2(TextTools::separators().contains(c), qPrintable(QString(c)));
+        const QString separators = u"|:-–—▎┃⎮│»•✦★⭐︱｜/"_s;
+        int count = 0;
+        for (char32_t c = 0; c <= 0xFFFF; ++c)
+            count += TextTools::detail::isSeparator(char16_t(c)) ? 1 : 0;
+        QCOMPARE(count, 17);
+        for (const QChar c : separators)
+            QVERIFY2(TextTools::detail::isSeparator(c.unicode()), qPrintable(QString(c)));
         QCOMPARE(TextTools::prefixCodes().size(), 50);
         QVERIFY(TextTools::prefixCodes().contains(u"SÉRIES"_s));
         QCOMPARE(TextTools::qualityTags().value(u"BACKUP"_s, u"absent"_s), QString());

@@ -18,10 +18,10 @@ QDateTime at(const QString &hhmmss)
 }
 
 // "a b c": channels of those ids; "b*" has a changed name.
-QList<LiveChannel> channels(const QString &spec)
+QList<LiveChannel> channels(const QString &ids)
 {
     QList<LiveChannel> out;
-    for (QString id : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (QString id : ids.split(u' ', Qt::SkipEmptyParts)) {
         const bool changed = id.endsWith(u'*');
         id.remove(u'*');
         LiveChannel c;

@@ -11,9 +11,9 @@ namespace
 {
 
 // A movie described by the fields the orders read: u"name|date|rating"_s, empty parts absent.
-Movie movie(int index, const QString &spec)
+Movie movie(int index, const QString &fields)
 {
-    const QStringList parts = spec.split(u'|');
+    const QStringList parts = fields.split(u'|');
     Movie m;
     m.id = QStringLiteral("vod:%1").arg(index);
     m.name = parts.value(0);
@@ -24,11 +24,11 @@ Movie movie(int index, const QString &spec)
     return m;
 }
 
-QList<Movie> movies(const QStringList &specs)
+QList<Movie> movies(const QStringList &descriptions)
 {
     QList<Movie> list;
-    for (qsizetype i = 0; i < specs.size(); ++i)
-        list.append(movie(int(i), specs[i]));
+    for (qsizetype i = 0; i < descriptions.size(); ++i)
+        list.append(movie(int(i), descriptions[i]));
     return list;
 }
 

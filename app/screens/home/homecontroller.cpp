@@ -144,7 +144,12 @@ void HomeController::updateChannels()
     const QList<LiveChannel> recent = m_app->recentChannels();
     m_myChannels->setChannels(favorites);
     m_recentChannels->setChannels(HomeRules::recentNotFavorite(recent, favorites));
-    m_liveChannels->setChannels(HomeRules::discoverChannels(favorites, recent, m_app->visibleChannels(std::nullopt)));
+    // Every library change lands here (a position saved every few seconds while playing): the whole
+    // catalogue is walked only when the first channels are actually shown.
+    const bool discovering = favorites.isEmpty() && recent.isEmpty();
+    m_liveChannels->setChannels(discovering
+            ? HomeRules::discoverChannels(favorites, recent, m_app->visibleChannels(std::nullopt))
+            : QList<LiveChannel>());
 }
 
 std::optional<LiveChannel> HomeController::heroChannel() const

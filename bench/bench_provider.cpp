@@ -1,11 +1,14 @@
 // A whole provider end to end: 20,000 channels, 200,000 movies and 20,000 series served on 127.0.0.1,
 // and the same catalogue as one playlist. The repository loads them from the network (cold) and
 // from its disk cache (warm) while a 5 ms timer on the GUI thread measures the longest gap between
-// its ticks. Each figure comes with a baseline timed in the same run: simdjson's parse of the movie
-// reply, and reading the playlist file and counting its lines.
+// its ticks, and the process's peak memory during each load (the provider's bodies wait in files, so
+// that figure is the app's own). Each time comes with a baseline timed in the same run: simdjson
+// loading and parsing the movie reply, and reading the playlist file and counting its lines.
 
 #include "common/disposal.h"
+#include "guiprobe.h"
 #include "http/httpclient.h"
+#include "loopbackprovider.h"
 #include "pairedrun.h"
 #include "playlistgen.h"
 #include "repository/repository.h"
@@ -13,25 +16,16 @@
 #include "xtreamgen.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
 #include <qcoro/qcorotimer.h>
 #include <simdjson.h>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <cstring>
-#include <map>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 namespace
 {
@@ -70,150 +64,40 @@ QByteArray seriesReply()
     return out + "]";
 }
 
-// Replies by action (or path for the playlist), answered by a plain blocking server on its own
-// thread so that serving never touches the GUI thread being measured.
-class Provider
+LoopbackProvider &provider()
 {
-public:
-    Provider()
-    {
-        m_bodies["get_live_categories"] = R"([{"category_id":"1","category_name":"News","parent_id":0}])";
-        m_bodies["get_vod_categories"] = R"([{"category_id":"1","category_name":"Films","parent_id":0}])";
-        m_bodies["get_series_categories"] = R"([{"category_id":"1","category_name":"Shows","parent_id":0}])";
-        m_bodies["get_live_streams"] = liveReply();
-        m_bodies["get_vod_streams"] = XtreamGen::vodStreamsReply(movieCount);
-        m_bodies["get_series"] = seriesReply();
-        m_bodies["/playlist.m3u"] = PlaylistGen::playlist(playlistEntries).toUtf8();
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(m_fd, 16) != 0
-            || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            std::abort();
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { serve(); });
-    }
-
-    ~Provider()
-    {
-        m_stop = true;
-        ::shutdown(m_fd, SHUT_RDWR);
-        ::close(m_fd);
-        m_thread.join();
-    }
-
-    [[nodiscard]] QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
-    [[nodiscard]] const QByteArray &body(const char *name) const { return m_bodies.at(name); }
-
-private:
-    void serve()
-    {
-        while (!m_stop) {
-            const int client = ::accept(m_fd, nullptr, nullptr);
-            if (client < 0)
-                continue;
-            QByteArray request;
-            char buffer[4096];
-            while (!request.contains("\r\n\r\n")) {
-                const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-                if (n <= 0)
-                    break;
-                request.append(buffer, n);
-            }
-            const QByteArray line = request.left(request.indexOf("\r\n"));
-            QByteArray key = line.split(' ').value(1);
-            const qsizetype action = key.indexOf("action=");
-            if (action >= 0)
-                key = key.mid(action + 7).split('&').value(0);
-            const auto it = m_bodies.find(key);
-            const QByteArray body = it == m_bodies.end() ? QByteArray("[]") : it->second;
-            const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
-            send(client, head);
-            send(client, body);
-            ::close(client);
-        }
-    }
-
-    static void send(int fd, const QByteArray &data)
-    {
-        const char *p = data.constData();
-        size_t left = size_t(data.size());
-        while (left > 0) {
-            const ssize_t n = ::send(fd, p, left, MSG_NOSIGNAL);
-            if (n <= 0)
-                return;
-            p += n;
-            left -= size_t(n);
-        }
-    }
-
-    std::map<QByteArray, QByteArray> m_bodies;
-    int m_fd = -1;
-    quint16 m_port = 0;
-    std::atomic<bool> m_stop = false;
-    std::thread m_thread;
-};
-
-Provider &provider()
-{
-    static Provider p;
-    return p;
+    static LoopbackProvider *p = [] {
+        auto *made = new LoopbackProvider;
+        made->setBody("get_live_categories", R"([{"category_id":"1","category_name":"News","parent_id":0}])");
+        made->setBody("get_vod_categories", R"([{"category_id":"1","category_name":"Films","parent_id":0}])");
+        made->setBody("get_series_categories", R"([{"category_id":"1","category_name":"Shows","parent_id":0}])");
+        made->setBody("get_live_streams", liveReply());
+        made->setBody("get_vod_streams", XtreamGen::vodStreamsReply(movieCount));
+        made->setBody("get_series", seriesReply());
+        made->setBody("/playlist.m3u", PlaylistGen::playlist(playlistEntries).toUtf8());
+        made->start();
+        releaseFreeMemory();
+        return made;
+    }();
+    return *p;
 }
 
-// The longest gap between ticks of a 5 ms timer on the GUI thread while a task runs there.
-template <typename T> std::pair<T, double> runWithProbe(QCoro::Task<T> task)
+// simdjson reading the movie reply from its file and parsing it, as the warm load does with its cache.
+void simdjsonParse()
 {
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(5);
-    QElapsedTimer clock;
-    double longest = 0;
-    qint64 last = 0;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, double(now - last) / 1e6);
-        last = now;
-    });
-    std::optional<T> result;
-    QEventLoop loop;
-    auto waiter = [&]() -> QCoro::Task<> {
-        result = co_await std::move(task);
-        loop.quit();
-    };
-    clock.start();
-    probe.start();
-    auto running = waiter();
-    if (!result)
-        loop.exec();
-    probe.stop();
-    return { std::move(*result), std::max(longest, double(clock.nsecsElapsed() - last) / 1e6) };
-}
-
-void simdjsonParse(const QByteArray &bytes)
-{
+    simdjson::padded_string bytes;
+    if (simdjson::padded_string::load(provider().bodyPath("get_vod_streams").toStdString()).get(bytes))
+        std::abort();
     simdjson::dom::parser parser;
-    auto doc = parser.parse(bytes.constData(), size_t(bytes.size()));
+    auto doc = parser.parse(bytes);
     if (doc.error())
         std::abort();
     benchmark::DoNotOptimize(doc.value_unsafe());
 }
 
-QString playlistFile()
-{
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("p.m3u"));
-    QFile file(path);
-    if (!file.exists() && (!file.open(QIODevice::WriteOnly) || !file.write(provider().body("/playlist.m3u"))))
-        std::abort();
-    return path;
-}
-
 void readAndCountLines()
 {
-    QFile file(playlistFile());
+    QFile file(provider().bodyPath("/playlist.m3u"));
     if (!file.open(QIODevice::ReadOnly))
         std::abort();
     const QByteArray bytes = file.readAll();
@@ -241,7 +125,7 @@ std::pair<qsizetype, double> loadAllMovies(const Source &source, const QString &
     auto repo = Repository::create(source, HTTPClient::shared(), cache);
     if (cold)
         repo->clearCache();
-    auto [result, longest] = runWithProbe(repo->allMovies(false));
+    auto [result, longest] = GuiProbe::run(repo->allMovies(false));
     const qsizetype count = result ? result.value().size() : 0;
     repo.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -257,17 +141,21 @@ void allMovies(benchmark::State &state, Kind kind, bool warm)
     const Source source = sourceOf(kind);
     if (warm && loadAllMovies(source, cache.path(), true).first == 0)
         state.SkipWithError("the first load failed");
-    const std::function<void()> baseline = kind == Kind::Xtream
-        ? std::function<void()>([] { simdjsonParse(provider().body("get_vod_streams")); })
-        : std::function<void()>(readAndCountLines);
+    const std::function<void()> baseline
+        = kind == Kind::Xtream ? std::function<void()>(simdjsonParse) : std::function<void()>(readAndCountLines);
     double gap = 0;
     double peak = 0;
     qsizetype movies = 0;
-    PeakMemory::reset();
+    QThreadPool::globalInstance()->waitForDone();
+    releaseFreeMemory();
     const double before = PeakMemory::currentMB();
     PairedRun::measure(
         state, baseline,
         [&] {
+            // What the last load left to the pool is gone before this one is measured.
+            QThreadPool::globalInstance()->waitForDone();
+            releaseFreeMemory();
+            PeakMemory::reset();
             const auto [count, longest] = loadAllMovies(source, cache.path(), !warm);
             movies = count;
             gap = std::max(gap, longest);
@@ -300,7 +188,7 @@ void probeAlone(benchmark::State &state, bool poolBusy)
             co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
             co_return 0;
         };
-        gap = runWithProbe(sleeping()).second;
+        gap = GuiProbe::run(sleeping()).second;
         stop = true;
         for (QFuture<void> &f : burners)
             f.waitForFinished();

@@ -24,3 +24,6 @@ struct LiveChannel {
 
     [[nodiscard]] ContentRef ref(const std::optional<QString> &group) const;
 };
+
+// Large lists of them grow and close up by moving bytes.
+Q_DECLARE_TYPEINFO(LiveChannel, Q_RELOCATABLE_TYPE);

@@ -27,3 +27,6 @@ struct Movie {
     // Rebuilds a movie from a favourite or history entry; the name rules take back year and badges.
     [[nodiscard]] static Movie fromRef(const ContentRef &ref);
 };
+
+// Large lists of them grow and close up by moving bytes.
+Q_DECLARE_TYPEINFO(Movie, Q_RELOCATABLE_TYPE);

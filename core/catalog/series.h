@@ -28,3 +28,6 @@ struct Series {
     [[nodiscard]] ContentRef ref(const std::optional<QString> &group) const;
     [[nodiscard]] static Series fromRef(const ContentRef &ref);
 };
+
+// Large lists of them grow and close up by moving bytes.
+Q_DECLARE_TYPEINFO(Series, Q_RELOCATABLE_TYPE);

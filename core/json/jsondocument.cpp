@@ -168,12 +168,16 @@ JsonDocument::JsonDocument(JsonDocument &&) noexcept = default;
 JsonDocument &JsonDocument::operator=(JsonDocument &&) noexcept = default;
 JsonDocument::~JsonDocument() = default;
 
+QByteArrayView JsonDocument::withoutByteOrderMark(const QByteArray &bytes)
+{
+    const QByteArrayView text(bytes);
+    return text.startsWith(byteOrderMark) ? text.sliced(byteOrderMark.size()) : text;
+}
+
 JsonDocument JsonDocument::parse(const QByteArray &bytes)
 {
     JsonDocument doc;
-    QByteArrayView text(bytes);
-    if (text.startsWith(byteOrderMark))
-        text = text.sliced(byteOrderMark.size());
+    const QByteArrayView text = withoutByteOrderMark(bytes);
     doc.m_document = std::make_unique<simdjson::dom::document>();
     const qsizetype room = bytes.capacity() - bytes.size();
     if (parseInto(*doc.m_document, text, room, doc.m_root)) {

@@ -15,6 +15,8 @@ public:
 
     // A leading UTF-8 byte order mark is skipped. Invalid JSON or UTF-8 gives an invalid document.
     [[nodiscard]] static JsonDocument parse(const QByteArray &bytes);
+    // The text that parse reads: the bytes after a leading byte order mark.
+    [[nodiscard]] static QByteArrayView withoutByteOrderMark(const QByteArray &bytes);
 
     JsonDocument();
     JsonDocument(JsonDocument &&) noexcept;

@@ -1,5 +1,6 @@
 #include "xtreamlists.h"
 
+#include "text/sharedtext.h"
 #include "text/texttools.h"
 #include "xtream/xtreamparse.h"
 #include "xtream/xtreamreaders.h"
@@ -24,70 +25,78 @@ int archiveDays(const Value &archive, const Value &duration)
     return static_cast<int>(std::min<qint64>(*days, std::numeric_limits<int>::max()));
 }
 
-std::optional<LiveChannel> liveChannel(const Object &o, const Fallbacks &fallbacks)
+// The prefixed id in one buffer whose tail is the provider's own id.
+QString idWithPrefix(QStringView prefix, const QString &id)
+{
+    QString out;
+    out.reserve(prefix.size() + id.size());
+    return out.append(prefix).append(id);
+}
+
+std::optional<LiveChannel> liveChannel(const Object &o, Shared &shared)
 {
     enum { StreamId, Name, Icon, Category, EpgId, Num, Archive, ArchiveDuration };
     static constexpr JsonFields<8>::Keys keys = { "stream_id", "name", "stream_icon", "category_id", "epg_channel_id",
         "num", "tv_archive", "tv_archive_duration" };
     const JsonFields<8> f(o, keys);
-    auto streamId = str(f[StreamId]);
+    const auto streamId = str(f[StreamId]);
     if (!streamId)
         return std::nullopt;
     LiveChannel c;
-    c.id = QStringLiteral("live:") + *streamId;
-    c.streamId = std::move(streamId);
-    c.rawName = str(f[Name]).value_or(fallbacks.untitledChannel);
+    c.id = idWithPrefix(u"live:", *streamId);
+    c.streamId = SharedText::tail(c.id, 5);
+    c.rawName = str(f[Name]).value_or(shared.fallbacks.untitledChannel);
     auto clean = TextTools::cleanChannel(c.rawName);
-    c.name = clean.name == c.rawName ? c.rawName : std::move(clean.name);
-    c.badges = std::move(clean.badges);
+    c.name = SharedText::within(c.rawName, std::move(clean.name));
+    c.badges = shared.badges(std::move(clean.badges));
     c.logo = imageOf(f[Icon]);
-    c.categoryId = repeatedText(f[Category]).value_or(QString());
+    c.categoryId = shared.repeated(f[Category]).value_or(QString());
     c.tvgId = str(f[EpgId]);
     c.num = intOf(f[Num]).value_or(0);
     c.archiveDays = archiveDays(f[Archive], f[ArchiveDuration]);
     return c;
 }
 
-std::optional<Movie> movie(const Object &o, const Fallbacks &fallbacks)
+std::optional<Movie> movie(const Object &o, Shared &shared)
 {
     enum { StreamId, Name, Title, Year, Icon, Cover, Rating, Added, Extension, Category };
     static constexpr JsonFields<10>::Keys keys = { "stream_id", "name", "title", "year", "stream_icon", "cover",
         "rating", "added", "container_extension", "category_id" };
     const JsonFields<10> f(o, keys);
-    auto streamId = str(f[StreamId]);
+    const auto streamId = str(f[StreamId]);
     if (!streamId)
         return std::nullopt;
     Movie m;
-    m.id = QStringLiteral("vod:") + *streamId;
-    m.streamId = std::move(streamId);
-    m.rawName = firstOf(textOf, f[Name], f[Title]).value_or(fallbacks.untitled);
+    m.id = idWithPrefix(u"vod:", *streamId);
+    m.streamId = SharedText::tail(m.id, 4);
+    m.rawName = firstOf(textOf, f[Name], f[Title]).value_or(shared.fallbacks.untitled);
     auto clean = TextTools::cleanTitle(m.rawName);
-    m.name = clean.name == m.rawName ? m.rawName : std::move(clean.name);
-    m.badges = std::move(clean.badges);
+    m.name = SharedText::within(m.rawName, std::move(clean.name));
+    m.badges = shared.badges(std::move(clean.badges));
     m.year = orElse(yearInRange(Lenient::int64(f[Year])), clean.year);
     m.poster = firstOf(imageOf, f[Icon], f[Cover]);
     m.rating = ratingOf(f[Rating]);
     m.added = dateOf(f[Added]);
-    m.ext = repeatedText(f[Extension]).value_or(QStringLiteral("mp4"));
-    m.categoryId = repeatedText(f[Category]).value_or(QString());
+    m.ext = shared.repeated(f[Extension]).value_or(QStringLiteral("mp4"));
+    m.categoryId = shared.repeated(f[Category]).value_or(QString());
     return m;
 }
 
-std::optional<Series> oneSeries(const Object &o, const Fallbacks &fallbacks)
+std::optional<Series> oneSeries(const Object &o, Shared &shared)
 {
     enum { SeriesId, Name, Title, ReleaseDate, ReleaseDateSnake, Year, Cover, Plot, Genre, Rating, Category, Modified };
     static constexpr JsonFields<12>::Keys keys = { "series_id", "name", "title", "releaseDate", "release_date", "year",
         "cover", "plot", "genre", "rating", "category_id", "last_modified" };
     const JsonFields<12> f(o, keys);
-    auto seriesId = str(f[SeriesId]);
+    const auto seriesId = str(f[SeriesId]);
     if (!seriesId)
         return std::nullopt;
     Series s;
-    s.id = QStringLiteral("ser:") + *seriesId;
-    s.seriesId = std::move(*seriesId);
-    s.rawName = firstOf(textOf, f[Name], f[Title]).value_or(fallbacks.untitled);
+    s.id = idWithPrefix(u"ser:", *seriesId);
+    s.seriesId = SharedText::tail(s.id, 4);
+    s.rawName = firstOf(textOf, f[Name], f[Title]).value_or(shared.fallbacks.untitled);
     auto clean = TextTools::cleanTitle(s.rawName);
-    s.name = clean.name == s.rawName ? s.rawName : std::move(clean.name);
+    s.name = SharedText::within(s.rawName, std::move(clean.name));
     // Only the first date text present is read, even when it gives no year.
     auto dateText = firstOf(textOf, f[ReleaseDate], f[ReleaseDateSnake]);
     if (!dateText)
@@ -97,7 +106,7 @@ std::optional<Series> oneSeries(const Object &o, const Fallbacks &fallbacks)
     s.plot = str(f[Plot]);
     s.genre = str(f[Genre]);
     s.rating = ratingOf(f[Rating]);
-    s.categoryId = repeatedText(f[Category]).value_or(QString());
+    s.categoryId = shared.repeated(f[Category]).value_or(QString());
     s.lastModified = dateOf(f[Modified]);
     return s;
 }
@@ -107,19 +116,19 @@ std::optional<Series> oneSeries(const Object &o, const Fallbacks &fallbacks)
 namespace XtreamLists
 {
 
-QList<LiveChannel> liveStreams(const QByteArray &reply, qsizetype chunkItems)
+QList<LiveChannel> liveStreams(const QByteArray &reply, qsizetype chunkItems, qsizetype pieceBytes)
 {
-    return listOf<LiveChannel>(reply, liveChannel, chunkItems);
+    return listOf<LiveChannel>(reply, liveChannel, chunkItems, pieceBytes);
 }
 
-QList<Movie> vodStreams(const QByteArray &reply, qsizetype chunkItems)
+QList<Movie> vodStreams(const QByteArray &reply, qsizetype chunkItems, qsizetype pieceBytes)
 {
-    return listOf<Movie>(reply, movie, chunkItems);
+    return listOf<Movie>(reply, movie, chunkItems, pieceBytes);
 }
 
-QList<Series> series(const QByteArray &reply, qsizetype chunkItems)
+QList<Series> series(const QByteArray &reply, qsizetype chunkItems, qsizetype pieceBytes)
 {
-    return listOf<Series>(reply, oneSeries, chunkItems);
+    return listOf<Series>(reply, oneSeries, chunkItems, pieceBytes);
 }
 
 } // namespace XtreamLists
@@ -131,7 +140,7 @@ QList<Category> categories(const QByteArray &reply)
 {
     // Small lists whose first entry of an id wins: built in order on this thread.
     QSet<QString> seen;
-    const Make<Category> make = [&seen](const Object &o, const Fallbacks &) -> std::optional<Category> {
+    const Make<Category> make = [&seen](const Object &o, Shared &) -> std::optional<Category> {
         static constexpr JsonFields<2>::Keys keys = { "category_id", "category_name" };
         const JsonFields<2> f(o, keys);
         auto id = str(f[0]);
@@ -146,17 +155,17 @@ QList<Category> categories(const QByteArray &reply)
 
 QList<LiveChannel> liveStreams(const QByteArray &reply)
 {
-    return XtreamLists::liveStreams(reply, defaultChunkItems);
+    return XtreamLists::liveStreams(reply, defaultChunkItems, defaultPieceBytes);
 }
 
 QList<Movie> vodStreams(const QByteArray &reply)
 {
-    return XtreamLists::vodStreams(reply, defaultChunkItems);
+    return XtreamLists::vodStreams(reply, defaultChunkItems, defaultPieceBytes);
 }
 
 QList<Series> series(const QByteArray &reply)
 {
-    return XtreamLists::series(reply, defaultChunkItems);
+    return XtreamLists::series(reply, defaultChunkItems, defaultPieceBytes);
 }
 
 } // namespace XtreamParse

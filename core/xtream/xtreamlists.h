@@ -7,11 +7,12 @@
 #include <QByteArray>
 #include <QList>
 
-// The large list replies with the size of their parallel chunks chosen (in objects); the results
-// never depend on it. XtreamParse's list functions use a size that suits large lists.
+// The large list replies with the size of their parallel chunks chosen (in objects), and of the
+// pieces a large reply is parsed in (in bytes; 0: never in pieces); the results never depend on
+// them. XtreamParse's list functions use sizes that suit large lists.
 namespace XtreamLists
 {
-[[nodiscard]] QList<LiveChannel> liveStreams(const QByteArray &reply, qsizetype chunkItems);
-[[nodiscard]] QList<Movie> vodStreams(const QByteArray &reply, qsizetype chunkItems);
-[[nodiscard]] QList<Series> series(const QByteArray &reply, qsizetype chunkItems);
+[[nodiscard]] QList<LiveChannel> liveStreams(const QByteArray &reply, qsizetype chunkItems, qsizetype pieceBytes = 0);
+[[nodiscard]] QList<Movie> vodStreams(const QByteArray &reply, qsizetype chunkItems, qsizetype pieceBytes = 0);
+[[nodiscard]] QList<Series> series(const QByteArray &reply, qsizetype chunkItems, qsizetype pieceBytes = 0);
 } // namespace XtreamLists

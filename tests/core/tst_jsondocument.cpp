@@ -2,6 +2,7 @@
 #include "xtream/xtreamlists.h"
 #include "xtream/xtreamparse.h"
 #include "json/jsondocument.h"
+#include "json/jsonpieces.h"
 #include "json/lenient.h"
 
 #include <QDir>
@@ -187,6 +188,79 @@ private Q_SLOTS:
         QCOMPARE(XtreamLists::liveStreams(reply, chunkItems), XtreamLists::liveStreams(reply, one));
         QCOMPARE(series, XtreamLists::series(reply, one));
         QVERIFY(!movies.isEmpty() || !series.isEmpty());
+    }
+
+    // A large reply is cut between objects and parsed a piece at a time; pieces the cut gets wrong,
+    // and replies that are not strict JSON, give exactly what the whole reply gives.
+    void piecesMatchWholeReply_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<qsizetype>("pieceBytes");
+        std::mt19937 random(2026);
+        for (int round = 0; round < 4; ++round) {
+            const int count = 300 + int(random() % 2000);
+            const qsizetype bytes = 1 + qsizetype(random() % 3000);
+            QTest::addRow("generated %d, pieces of %lld bytes", count, qlonglong(bytes))
+                << generatedList(count, random) << bytes;
+        }
+        const QByteArray a = "{\"stream_id\":1,\"series_id\":1,\"name\":\"A\"}";
+        const QByteArray b = "{\"stream_id\":2,\"series_id\":2,\"name\":\"B (2019)\",\"category_id\":\"4\"}";
+        const auto row
+            = [](const char *name, const QByteArray &reply) { QTest::addRow("%s", name) << reply << qsizetype(1); };
+        row("spaces, line breaks and a byte order mark", "\xEF\xBB\xBF \n[ " + a + " ,\r\n\t" + b + " ] \n");
+        row("junk elements between objects", "[\"junk\"," + a + ",3,null," + b + ",[]," + a + "]");
+        row("a cut inside a string", "[" + a + ",{\"stream_id\":3,\"name\":\"x},{y\"}," + b + "]");
+        row("a cut inside a nested array", "[" + a + ",{\"stream_id\":3,\"x\":[{\"a\":1},{\"b\":2}]}," + b + "]");
+        row("raw tab in a later string", "[" + a + ",{\"stream_id\":3,\"name\":\"a\tb\"}]");
+        row("lax number in a later object", "[" + a + ",{\"stream_id\":3,\"rating\":1.}]");
+        row("integer beyond 64 bits", "[" + a + ",{\"stream_id\":99999999999999999999}]");
+        row("lone surrogate", "[" + a + ",{\"stream_id\":3,\"name\":\"\\ud800\"}]");
+        row("invalid UTF-8 in a later object", "[" + a + ",{\"stream_id\":3,\"name\":\"\xFF\"}]");
+        row("text after the array", "[" + a + "," + b + "]x");
+        row("trailing comma", "[" + a + "," + b + ",]");
+        row("empty element", "[" + a + ",," + b + "]");
+        row("unclosed array", "[" + a + "," + b);
+        row("an object around the list", "{\"list\":[" + a + "," + b + "]}");
+        row("duplicate keys", "[" + a + ",{\"stream_id\":3,\"stream_id\":4}]");
+    }
+
+    void piecesMatchWholeReply()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(qsizetype, pieceBytes);
+        constexpr qsizetype one = std::numeric_limits<qsizetype>::max() / 4;
+        QCOMPARE(XtreamLists::vodStreams(reply, one, pieceBytes), XtreamLists::vodStreams(reply, one));
+        QCOMPARE(XtreamLists::liveStreams(reply, one, pieceBytes), XtreamLists::liveStreams(reply, one));
+        QCOMPARE(XtreamLists::series(reply, one, pieceBytes), XtreamLists::series(reply, one));
+    }
+
+    // Cuts fall only between an object's end and the next object's start, about pieceBytes apart.
+    void cutBetweenObjects_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qsizetype>("pieceBytes");
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        using Pieces = QList<QByteArray>;
+        QTest::addRow("every object") << QByteArray(" [ {\"a\":1} , {\"b\":[2]},{} ] ") << qsizetype(1)
+                                      << Pieces { "{\"a\":1}", "{\"b\":[2]}", "{}" };
+        QTest::addRow("about ten bytes") << QByteArray("[{\"a\":1},{\"b\":2},{\"c\":3},{\"d\":4}]") << qsizetype(10)
+                                         << Pieces { "{\"a\":1},{\"b\":2}", "{\"c\":3},{\"d\":4}" };
+        QTest::addRow("not between objects") << QByteArray("[1,{\"a\":1},{\"b\":2},\"x\"]") << qsizetype(1)
+                                             << Pieces { "1,{\"a\":1}", "{\"b\":2},\"x\"" };
+        QTest::addRow("one piece") << QByteArray("[{\"a\":1},{\"b\":2}]") << qsizetype(100) << Pieces();
+        QTest::addRow("no array") << QByteArray("{\"a\":{\"b\":1},\"c\":{\"d\":2}}") << qsizetype(1) << Pieces();
+        QTest::addRow("not closed") << QByteArray("[{\"a\":1},{\"b\":2}") << qsizetype(1) << Pieces();
+    }
+
+    void cutBetweenObjects()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(qsizetype, pieceBytes);
+        QFETCH(QList<QByteArray>, pieces);
+        QList<QByteArray> got;
+        for (const JsonPieces::Piece piece : JsonPieces::cut(text, pieceBytes))
+            got.append(text.sliced(piece.begin, piece.end - piece.begin));
+        QCOMPARE(got, pieces);
     }
 };
 

@@ -1,11 +1,15 @@
 #include "bench_xmltv/guidegen.h"
+#include "pairedrun.h"
 #include "xmltv/xmltv.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <expat.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,26 +42,20 @@ XMLTV::Guide parseFile(const QString &path)
     return XMLTV::parse(file, files().wanted, files().now);
 }
 
+XMLTV::Guide parseFileOneParser(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return XMLTV::read(file, files().wanted, files().now, 0).guide;
+}
+
 XMLTV::Guide parseWholeFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return XMLTV::parse(file.readAll(), files().wanted, files().now);
-}
-
-// Peak resident memory, in MB, of a child process that does the work once and exits.
-double childPeakMB(XMLTV::Guide (*work)(const QString &), const QString &path)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const XMLTV::Guide guide = work ? work(path) : XMLTV::Guide {};
-        _exit(guide.isEmpty() && work ? 1 : 0);
-    }
-    int status = 0;
-    rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
 }
 
 void run(benchmark::State &state, XMLTV::Guide (*work)(const QString &), const QString &path)
@@ -71,8 +69,13 @@ void run(benchmark::State &state, XMLTV::Guide (*work)(const QString &), const Q
     state.counters["file_MB"] = double(QFile(path).size()) / 1e6;
     state.counters["xml_MB"] = double(files().plainBytes) / 1e6;
     state.counters["kept"] = double(count);
-    state.counters["peak_RSS_MB"] = childPeakMB(work, path);
-    state.counters["idle_RSS_MB"] = childPeakMB(nullptr, path);
+    // Resident memory the reading adds at its peak, freed memory given back first.
+    malloc_trim(0);
+    const double before = PeakMemory::currentMB();
+    if (!PeakMemory::reset())
+        state.SkipWithError("peak memory cannot be reset here");
+    const XMLTV::Guide guide = work(path);
+    state.counters["peak_added_MB"] = PeakMemory::peakMB() - before;
 }
 
 void plainFile(benchmark::State &state)
@@ -83,6 +86,17 @@ void plainFile(benchmark::State &state)
 void gzipFile(benchmark::State &state)
 {
     run(state, parseFile, files().gzip);
+}
+
+// With one parser, as guides were read before they were parsed in pieces.
+void plainFileOneParser(benchmark::State &state)
+{
+    run(state, parseFileOneParser, files().plain);
+}
+
+void gzipFileOneParser(benchmark::State &state)
+{
+    run(state, parseFileOneParser, files().gzip);
 }
 
 // The whole file read into memory first, for comparison.
@@ -96,12 +110,80 @@ void gzipBytes(benchmark::State &state)
     run(state, parseWholeFile, files().gzip);
 }
 
+// The floor for plain guides: expat alone, with no handler, over the file read in the same pieces.
+void expatAlone()
+{
+    QFile file(files().plain);
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    for (qint64 n = 0; (n = file.read(buffer.data(), buffer.size())) > 0;)
+        XML_Parse(parser, buffer.constData(), int(n), XML_FALSE);
+    XML_Parse(parser, nullptr, 0, XML_TRUE);
+    XML_ParserFree(parser);
+}
+
+// The floor for gzip guides: the gunzip program inflating the file to nowhere.
+void gunzip()
+{
+    const QByteArray path = QFile::encodeName(files().gzip);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    char *const argv[]
+        = { const_cast<char *>("gunzip"), const_cast<char *>("-c"), const_cast<char *>(path.constData()), nullptr };
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "gunzip", &actions, nullptr, argv, environ) != 0)
+        std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+XMLTV::Guide readFile(const QString &path, const QSet<QString> &wanted, qsizetype pieceBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    return pieceBytes < 0 ? XMLTV::parse(file, wanted, files().now)
+                          : XMLTV::read(file, wanted, files().now, pieceBytes).guide;
+}
+
+// Paired with its floor in the same run: args are (gzip, all channels wanted, one parser).
+void againstFloor(benchmark::State &state)
+{
+    const bool gzip = state.range(0) != 0;
+    const QSet<QString> &wanted = state.range(1) != 0 ? files().all : files().wanted;
+    const qsizetype pieceBytes = state.range(2) != 0 ? 0 : -1;
+    XMLTV::Guide guide;
+    PairedRun::measure(
+        state, gzip ? gunzip : expatAlone,
+        [&] { guide = readFile(gzip ? files().gzip : files().plain, wanted, pieceBytes); }, [&] { guide = {}; });
+    state.counters["kept"] = double(kept(readFile(files().plain, wanted, pieceBytes)));
+}
+
 } // namespace
 
 BENCHMARK(plainFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(gzipFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(plainFileOneParser)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(gzipFileOneParser)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(plainBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(gzipBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(againstFloor)
+    ->ArgNames({ "gzip", "all", "oneParser" })
+    ->Args({ 0, 0, 0 })
+    ->Args({ 0, 0, 1 })
+    ->Args({ 0, 1, 0 })
+    ->Args({ 0, 1, 1 })
+    ->Args({ 1, 0, 0 })
+    ->Args({ 1, 0, 1 })
+    ->Args({ 1, 1, 0 })
+    ->Args({ 1, 1, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 int main(int argc, char **argv)
 {

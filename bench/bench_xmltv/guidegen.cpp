@@ -142,6 +142,8 @@ Files write(const QString &dir, qint64 bytes, int wantedChannels, unsigned seed)
     }
     for (int c = 0; c < channelCount && files.wanted.size() < wantedChannels; c += 4)
         files.wanted.insert(QString::fromLatin1(channelId(c)));
+    for (int c = 0; c < files.channels; ++c)
+        files.all.insert(QString::fromLatin1(channelId(c)));
     files.gzipBytes = QFile(files.gzip).size();
     return files;
 }

@@ -16,6 +16,8 @@ struct Files {
     int channels = 0;
     // Every fourth channel, as a playlist's guide ids would ask for them.
     QSet<QString> wanted;
+    // Every channel of the guide.
+    QSet<QString> all;
     // The moment the guide is built around: a day of past programmes, six days ahead.
     QDateTime now;
 };

@@ -26,9 +26,27 @@ Collector::Collector(const QSet<QString> &wanted, const QDateTime &from, const Q
     : m_from(from.toSecsSinceEpoch())
     , m_to(to.toSecsSinceEpoch())
 {
-    m_channels.reserve(wanted.size());
+    m_wanted.reserve(wanted.size());
     for (const QString &id : wanted)
-        m_channels.insert(id.toUtf8(), Channel {});
+        m_wanted.insert(id.toUtf8());
+}
+
+Collector::Collector(QSet<QByteArray> wanted, qint64 from, qint64 to)
+    : m_wanted(std::move(wanted))
+    , m_from(from)
+    , m_to(to)
+{
+}
+
+Collector::Channel *Collector::channelFor(const char *id)
+{
+    const QByteArray key = QByteArray::fromRawData(id, qsizetype(std::strlen(id)));
+    const auto it = m_channels.find(key);
+    if (it != m_channels.end())
+        return &*it;
+    if (!m_wanted.contains(key))
+        return nullptr;
+    return &*m_channels.insert(QByteArray(id), Channel {});
 }
 
 void Collector::startElement(const char *name, const char **attributes)
@@ -89,13 +107,13 @@ void Collector::startProgramme(const char **attributes)
     }
     if (!channel || !start)
         return;
-    const auto it = m_channels.find(QByteArray::fromRawData(channel, qsizetype(std::strlen(channel))));
-    if (it == m_channels.end())
+    Channel *const kept = channelFor(channel);
+    if (!kept)
         return;
     const std::optional<qint64> begins = epochSeconds(view(start));
     if (!begins)
         return;
-    noteStart(*it, *begins);
+    noteStart(*kept, *begins);
     m_item = Item { *begins, std::nullopt, 0, {}, {} };
     if (stop) {
         m_item.stop = epochSeconds(view(stop));
@@ -103,10 +121,10 @@ void Collector::startProgramme(const char **attributes)
     } else {
         // Without a stop it may still end inside the window, unless a later start before the
         // window already ended it.
-        m_keep = *begins <= m_to && (*begins >= m_from || *begins == it->latestBefore);
+        m_keep = *begins <= m_to && (*begins >= m_from || *begins == kept->latestBefore);
     }
     if (m_keep)
-        m_channel = &*it;
+        m_channel = kept;
 }
 
 void Collector::noteStart(Channel &channel, qint64 start)
@@ -170,6 +188,35 @@ QList<Programme> Collector::finish(Channel &channel)
             item.desc.isEmpty() ? std::nullopt : std::optional<QString>(std::move(item.desc)), false });
     }
     return out;
+}
+
+void Collector::append(Collector &&later)
+{
+    for (auto it = later.m_channels.begin(); it != later.m_channels.end(); ++it) {
+        Channel &from = *it;
+        Channel &to = m_channels[it.key()];
+        for (Item &item : from.items) {
+            item.order += m_order;
+            to.items.push_back(std::move(item));
+        }
+        // Only the stop-less programmes sharing the latest start before the window stay early.
+        if (from.latestBefore && (!to.latestBefore || *from.latestBefore > *to.latestBefore)) {
+            to.latestBefore = from.latestBefore;
+            to.early.clear();
+        }
+        if (from.latestBefore == to.latestBefore) {
+            for (Item &item : from.early) {
+                item.order += m_order;
+                to.early.push_back(std::move(item));
+            }
+        }
+        to.startsInWindow.insert(to.startsInWindow.end(), from.startsInWindow.begin(), from.startsInWindow.end());
+        if (from.firstAfter && (!to.firstAfter || *from.firstAfter < *to.firstAfter))
+            to.firstAfter = from.firstAfter;
+    }
+    m_order += later.m_order;
+    m_sawGuideItem = m_sawGuideItem || later.m_sawGuideItem;
+    later.m_channels.clear();
 }
 
 Guide Collector::takeResult()

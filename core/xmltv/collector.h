@@ -24,6 +24,8 @@ class Collector
 {
 public:
     Collector(const QSet<QString> &wanted, const QDateTime &from, const QDateTime &to);
+    // wanted: channel ids as UTF-8; from and to: seconds since 1970.
+    Collector(QSet<QByteArray> wanted, qint64 from, qint64 to);
 
     void startElement(const char *name, const char **attributes);
     void characters(const char *text, int length);
@@ -41,6 +43,10 @@ public:
     [[nodiscard]] bool sawGuideItem() const { return m_sawGuideItem; }
     // The kept programmes by channel, each list sorted by start (equal starts in document order).
     [[nodiscard]] Guide takeResult();
+
+    // Takes over what a collector of the same window gathered from the part of the document that
+    // follows this one's, as if this collector had read on through it.
+    void append(Collector &&later);
 
 private:
     enum class Element { None, Title, Desc, Other };
@@ -63,6 +69,7 @@ private:
         std::optional<qint64> firstAfter;
     };
 
+    Channel *channelFor(const char *id);
     void startProgramme(const char **attributes);
     void noteStart(Channel &channel, qint64 start);
     void endProgramme();
@@ -72,6 +79,7 @@ private:
     QSet<QByteArray> m_wanted;
     qint64 m_from = 0;
     qint64 m_to = 0;
+    // Only the channels met so far: a piece of a large guide meets few of many wanted ones.
     QHash<QByteArray, Channel> m_channels;
 
     Channel *m_channel = nullptr;

@@ -167,7 +167,11 @@ bool ProgrammeFilter::finish()
 
 bool ProgrammeFilter::emit(QByteArrayView bytes)
 {
-    if (!bytes.isEmpty() && !m_stopped && !m_sink(bytes))
+    if (bytes.isEmpty() || m_stopped)
+        return !m_stopped;
+    ++m_calls;
+    m_passed += bytes.size();
+    if (!m_sink(bytes))
         m_stopped = true;
     return !m_stopped;
 }
@@ -281,10 +285,16 @@ ProgrammeFilter::Step ProgrammeFilter::programmeStart(QByteArrayView b, qsizetyp
         m_depth += selfClosing ? 0 : 1;
         return { end + 1 };
     }
-    if (!dropped(b.sliced(at, end + 1 - at)))
+    if (!dropped(b.sliced(at, end + 1 - at))) {
+        if (m_state == State::Text)
+            m_lastProgrammeAt = m_passed + (at - m_runStart);
         return { end + 1 };
+    }
+    const qint64 callsBefore = m_calls;
     emit(b.sliced(m_runStart, at - m_runStart));
     m_runStart = end + 1;
+    if (!m_droppedAny)
+        m_firstDropAfterCalls = callsBefore;
     m_droppedAny = true;
     if (!selfClosing) {
         m_skipping = true;

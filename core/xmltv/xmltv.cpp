@@ -1,7 +1,7 @@
 #include "xmltv.h"
 #include "common/gzip.h"
 #include "common/gzipinflater.h"
-#include "expatreader.h"
+#include "pieceparser.h"
 #include "programmefilter.h"
 
 #include <QIODevice>
@@ -15,6 +15,8 @@ constexpr qint64 windowBefore = 3 * 3600;
 constexpr qint64 windowAfter = 36 * 3600;
 constexpr qint64 maxOffset = 18 * 3600;
 constexpr qsizetype readChunk = 256 * 1024;
+// Parsed side by side in pieces of this many bytes (of those the filter passes on).
+constexpr qsizetype parallelPiece = 1024 * 1024;
 
 QSet<QByteArray> utf8(const QSet<QString> &texts)
 {
@@ -28,16 +30,17 @@ QSet<QByteArray> utf8(const QSet<QString> &texts)
 // Runs the document, given piece by piece by next() until it gives an empty piece, through the
 // parser: first through the inflater when it is gzip, then past the filter that drops the
 // programmes of unwanted channels.
-template <typename Next> XMLTV::Reading collect(const QSet<QString> &wanted, const QDateTime &now, bool gzip, Next next)
+template <typename Next>
+XMLTV::Reading collect(const QSet<QString> &wanted, const QDateTime &now, qsizetype pieceBytes, bool gzip, Next next)
 {
-    XMLTV::Collector collector(wanted, now.addSecs(-windowBefore), now.addSecs(windowAfter));
-    ExpatReader reader(collector);
-    ProgrammeFilter filter(utf8(wanted), [&reader](QByteArrayView bytes) { return reader.feed(bytes); });
+    const QSet<QByteArray> ids = utf8(wanted);
+    XMLTV::PieceParser parser(
+        ids, now.addSecs(-windowBefore).toSecsSinceEpoch(), now.addSecs(windowAfter).toSecsSinceEpoch(), pieceBytes);
+    ProgrammeFilter filter(ids, [&parser](QByteArrayView bytes) { return parser.feed(bytes); });
+    parser.watch(&filter);
     const auto result = [&]() {
         filter.finish();
-        reader.feed({}, true);
-        const bool held = collector.sawGuideItem() || filter.droppedAny();
-        return XMLTV::Reading { collector.takeResult(), held };
+        return parser.finish();
     };
     if (!gzip) {
         for (QByteArrayView piece = next(); !piece.isEmpty() && filter.push(piece); piece = next()) { }
@@ -144,7 +147,7 @@ Guide parse(const QByteArray &data, const QSet<QString> &wanted, const QDateTime
     if (wanted.isEmpty())
         return {};
     qsizetype at = 0;
-    return collect(wanted, now, Gzip::isGzip(data), [&]() {
+    return collect(wanted, now, 0, Gzip::isGzip(data), [&]() {
         const QByteArrayView piece = QByteArrayView(data).sliced(at, std::min(readChunk, data.size() - at));
         at += piece.size();
         return piece;
@@ -160,6 +163,11 @@ Guide parse(QIODevice &device, const QSet<QString> &wanted, const QDateTime &now
 
 Reading read(QIODevice &device, const QSet<QString> &wanted, const QDateTime &now)
 {
+    return read(device, wanted, now, parallelPiece);
+}
+
+Reading read(QIODevice &device, const QSet<QString> &wanted, const QDateTime &now, qsizetype pieceBytes)
+{
     QByteArray buffer(readChunk, Qt::Uninitialized);
     const auto readPiece = [&]() {
         const qint64 n = device.read(buffer.data(), buffer.size());
@@ -174,7 +182,7 @@ Reading read(QIODevice &device, const QSet<QString> &wanted, const QDateTime &no
         head.append(piece);
     }
     bool headGiven = false;
-    return collect(wanted, now, Gzip::isGzip(head), [&]() {
+    return collect(wanted, now, pieceBytes, Gzip::isGzip(head), [&]() {
         if (!headGiven) {
             headGiven = true;
             return QByteArrayView(head);

@@ -30,6 +30,9 @@ struct Reading {
 // The same, telling a guide from something else. With no wanted channel the whole document is
 // still read to tell.
 [[nodiscard]] Reading read(QIODevice &device, const QSet<QString> &wanted, const QDateTime &now);
+// The same, the document parsed in pieces of about pieceBytes side by side where that is safe;
+// 0 parses it with one parser. Either gives the same reading.
+[[nodiscard]] Reading read(QIODevice &device, const QSet<QString> &wanted, const QDateTime &now, qsizetype pieceBytes);
 
 // "YYYYMMDDhhmm[ss] [+hhmm]": at least 12 digits; an offset of "+hhmm" or "+hh:mm", else UTC.
 [[nodiscard]] std::optional<QDateTime> date(const std::optional<QString> &text);

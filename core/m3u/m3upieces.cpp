@@ -1,10 +1,7 @@
 #include "m3upieces.h"
 
-#include "common/parallel.h"
 #include "m3utext.h"
 #include "text/unicodetext.h"
-
-#include <cstring>
 
 using namespace M3UText;
 
@@ -84,81 +81,17 @@ Pieces split(QStringView text, qsizetype pieceChars)
     return out;
 }
 
-Pieces decodeAndSplit(const QByteArray &utf8, qsizetype pieceBytes)
+Decoded decode(QByteArrayView utf8, bool startsPlaylist)
 {
-    // Byte ranges cut right after a line feed: no UTF-8 sequence spans two of them.
-    pieceBytes = std::max<qsizetype>(pieceBytes, 1);
-    std::vector<std::pair<qsizetype, qsizetype>> ranges;
-    qsizetype begin = 0;
-    while (begin < utf8.size()) {
-        qsizetype end = utf8.size();
-        if (utf8.size() - begin > 2 * pieceBytes) {
-            const void *lf = std::memchr(utf8.constData() + begin + pieceBytes, '\n', size_t(end - begin - pieceBytes));
-            if (lf)
-                end = static_cast<const char *>(lf) - utf8.constData() + 1;
-        }
-        ranges.emplace_back(begin, end);
-        begin = end;
-    }
-    Pieces out;
-    if (ranges.empty()) {
-        out.pieces.push_back(Piece { QStringView(), true });
-        return out;
-    }
-    out.storage.resize(ranges.size());
-    std::vector<Cuts> cuts(ranges.size());
+    Decoded out;
+    out.text = QString::fromUtf8(utf8);
+    // Decoding drops a byte-order mark only where the whole text starts.
     static constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
-    Parallel::forEachChunk(qsizetype(ranges.size()), [&](qsizetype k) {
-        const auto [from, to] = ranges[size_t(k)];
-        const QByteArrayView bytes(utf8.constData() + from, to - from);
-        QString &text = out.storage[size_t(k)];
-        text = QString::fromUtf8(bytes);
-        // Decoding drops a byte-order mark only where the whole text starts.
-        if (k > 0 && bytes.startsWith(byteOrderMark))
-            text.prepend(QChar(0xFEFF));
-        cuts[size_t(k)] = addressCuts(text, 0, false);
-    });
-    // Between the last address line of one range and the first of a later one lies a seam,
-    // joined into a text of its own.
-    QString seam;
-    bool seamIsFirst = true;
-    std::vector<QString> seams;
-    seams.reserve(ranges.size() + 1);
-    struct Planned {
-        qsizetype seam = -1; // index into seams, else a view
-        QStringView view;
-        bool first = false;
-    };
-    std::vector<Planned> planned;
-    for (size_t k = 0; k < ranges.size(); ++k) {
-        const QString &text = out.storage[k];
-        const Cuts &c = cuts[k];
-        if (c.first < 0) {
-            seam += text;
-            continue;
-        }
-        if (seam.isEmpty()) {
-            planned.push_back(Planned { -1, QStringView(text).first(c.first), seamIsFirst });
-        } else {
-            seams.push_back(seam + text.first(c.first));
-            planned.push_back(Planned { qsizetype(seams.size() - 1), {}, seamIsFirst });
-        }
-        seamIsFirst = false;
-        if (c.last > c.first)
-            planned.push_back(Planned { -1, QStringView(text).sliced(c.first, c.last - c.first), false });
-        seam = QStringView(text).sliced(c.last).toString();
-    }
-    if (!seam.isEmpty() || planned.empty()) {
-        seams.push_back(seam);
-        planned.push_back(Planned { qsizetype(seams.size() - 1), {}, seamIsFirst });
-    }
-    for (QString &s : seams)
-        out.storage.push_back(std::move(s));
-    const size_t seamBase = out.storage.size() - seams.size();
-    for (const Planned &p : planned) {
-        const QStringView view = p.seam >= 0 ? QStringView(out.storage[seamBase + size_t(p.seam)]) : p.view;
-        out.pieces.push_back(Piece { view, p.first });
-    }
+    if (!startsPlaylist && utf8.startsWith(byteOrderMark))
+        out.text.prepend(QChar(0xFEFF));
+    const Cuts cuts = addressCuts(out.text, 0, false);
+    out.first = cuts.first;
+    out.last = cuts.last;
     return out;
 }
 

@@ -18,14 +18,20 @@ struct Piece {
 
 struct Pieces {
     std::vector<Piece> pieces;
-    // Texts the pieces point into when they were decoded here.
-    std::vector<QString> storage;
 };
 
 // Pieces of about pieceChars characters each.
 [[nodiscard]] Pieces split(QStringView text, qsizetype pieceChars);
-// The UTF-8 bytes decoded in parallel pieces of about pieceBytes bytes; the same text as decoding
-// them whole with QString::fromUtf8.
-[[nodiscard]] Pieces decodeAndSplit(const QByteArray &utf8, qsizetype pieceBytes);
+
+// A part of the playlist's UTF-8 bytes that ends after a line feed (or ends the playlist), decoded
+// (the same text as its share of decoding the whole playlist) and cut right after its first and its
+// last address line: the lines between read on their own, while what comes before the first cut
+// and after the last one joins the neighbouring parts. first < 0 without an address line.
+struct Decoded {
+    QString text;
+    qsizetype first = -1;
+    qsizetype last = -1;
+};
+[[nodiscard]] Decoded decode(QByteArrayView utf8, bool startsPlaylist);
 
 } // namespace M3UPieces

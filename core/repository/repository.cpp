@@ -6,13 +6,17 @@
 #include "demo/demo.h"
 #include "http/httpclient.h"
 #include "m3u/m3u.h"
+#include "repository/playlistfile.h"
 #include "repository/replyshape.h"
 #include "text/tr.h"
 #include "xtream/xtreamparse.h"
 
 #include <QSet>
+#include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -83,30 +87,30 @@ Result<QList<T>> settleListReply(
     return list;
 }
 
-// Runs on the thread pool.
-M3UCatalog catalogFromBytes(QByteArray bytes, const std::optional<QString> &sourceGuide)
+// The guide address the user gave wins over the playlist's own.
+M3UCatalog withGuide(M3UCatalog catalog, const std::optional<QString> &sourceGuide)
 {
-    if (Gzip::isGzip(bytes))
-        bytes = Gzip::decompress(bytes).value_or(QByteArray());
-    M3UCatalog catalog = M3U::catalog(bytes);
     if (sourceGuide && !sourceGuide->isEmpty())
         catalog.epgURL = sourceGuide;
     return catalog;
 }
 
+// Runs on the thread pool.
+M3UCatalog catalogFromBytes(QByteArray bytes, const std::optional<QString> &sourceGuide)
+{
+    if (Gzip::isGzip(bytes))
+        bytes = Gzip::decompress(bytes).value_or(QByteArray());
+    return withGuide(M3U::catalog(bytes), sourceGuide);
+}
+
+bool isEmpty(const M3UCatalog &catalog)
+{
+    return catalog.live.isEmpty() && catalog.movies.isEmpty() && catalog.series.isEmpty();
+}
+
 // Jobs for the thread pool. g++ 12 destroys a lambda twice when it is a temporary of a co_await
 // expression, so the coroutines start each job in a statement of its own and then await it.
 using Cache = std::shared_ptr<GuardedCache>;
-
-QFuture<std::optional<QByteArray>> readFresh(const Cache &cache, const QString &name, double maxAgeSecs)
-{
-    return QtConcurrent::run([cache, name, maxAgeSecs] { return cache->read(name, maxAgeSecs); });
-}
-
-QFuture<std::optional<QByteArray>> readAnyAge(const Cache &cache, const QString &name)
-{
-    return QtConcurrent::run([cache, name] { return cache->readAnyAge(name); });
-}
 
 QFuture<void> writeFile(const Cache &cache, const QString &name, const QByteArray &bytes, quint64 generation)
 {
@@ -141,6 +145,36 @@ QFuture<Result<AccountInfo>> parseAccount(const QByteArray &bytes)
 QFuture<M3UCatalog> parsePlaylist(const QByteArray &bytes, const std::optional<QString> &sourceGuide)
 {
     return QtConcurrent::run([bytes, sourceGuide] { return catalogFromBytes(bytes, sourceGuide); });
+}
+
+// The cached playlist, read in parts; none without a file of at most that age.
+QFuture<std::optional<M3UCatalog>> readPlaylist(
+    const Cache &cache, double maxAgeSecs, const std::optional<QString> &sourceGuide)
+{
+    return QtConcurrent::run([cache, maxAgeSecs, sourceGuide]() -> std::optional<M3UCatalog> {
+        const std::unique_ptr<QFile> file = cache->open(playlistFile, maxAgeSecs);
+        if (!file)
+            return std::nullopt;
+        return withGuide(PlaylistFile::read(*file), sourceGuide);
+    });
+}
+
+struct Downloaded {
+    M3UCatalog catalog;
+    bool stored = false;
+};
+
+// A downloaded playlist file, read in parts and kept in place of the cached one only once it proved
+// to hold something: a broken download must not replace a good copy.
+QFuture<Downloaded> keepDownload(const Cache &cache, const std::shared_ptr<QTemporaryFile> &downloaded,
+    const std::optional<QString> &sourceGuide, quint64 generation)
+{
+    return QtConcurrent::run([cache, downloaded, sourceGuide, generation] {
+        // Read through the open file: a clear of the cache may have removed its name already.
+        Downloaded out { withGuide(PlaylistFile::read(*downloaded), sourceGuide) };
+        out.stored = !isEmpty(out.catalog) && cache->replace(playlistFile, downloaded->fileName(), generation);
+        return out;
+    });
 }
 
 QFuture<std::optional<MovieInfo>> readMovieInfo(const Cache &cache, const QString &name)
@@ -185,11 +219,6 @@ QFuture<Result<SeriesDetails>> keepSeriesInfo(
         cache->write(name, bytes, generation);
         return XtreamParse::seriesInfo(bytes);
     });
-}
-
-bool isEmpty(const M3UCatalog &catalog)
-{
-    return catalog.live.isEmpty() && catalog.movies.isEmpty() && catalog.series.isEmpty();
 }
 
 // What differs between the movie and the series lists: cache files, player API actions, parsers
@@ -467,13 +496,11 @@ QCoro::Task<Result<M3UCatalog>> Repository::loadPlaylist(bool force, quint64 gen
     if (isXtream())
         co_return M3UCatalog();
     if (!force) {
-        QFuture<std::optional<QByteArray>> reading = readFresh(m_cache, playlistFile, playlistMaxAge);
-        std::optional<QByteArray> fresh = co_await reading;
-        if (fresh) {
-            Result<M3UCatalog> catalog = co_await buildPlaylist(*fresh);
-            Disposal::later(std::move(fresh));
-            co_return catalog;
-        }
+        QFuture<std::optional<M3UCatalog>> reading
+            = readPlaylist(m_cache, playlistMaxAge, m_source.playlistSource()->epg);
+        std::optional<M3UCatalog> fresh = co_await reading;
+        if (fresh)
+            co_return keepPlaylist(std::move(*fresh));
     }
     co_return co_await downloadPlaylist(generation);
 }
@@ -483,16 +510,43 @@ QCoro::Task<Result<M3UCatalog>> Repository::downloadPlaylist(quint64 generation)
     const QUrl url(m_source.playlistSource()->url, QUrl::TolerantMode);
     if (!HTTPClient::isFetchable(url))
         co_return NuvoError::badAddress();
+    // Streamed into the cache folder and read from there in parts: a playlist of a hundred
+    // megabytes never sits whole in memory. A cache cleared since the load began gets no file.
+    const std::shared_ptr<QTemporaryFile> file
+        = m_cache->generation() == generation ? m_cache->newFile(playlistFile) : nullptr;
+    if (!file)
+        co_return co_await fetchPlaylist(url, generation);
+    const Result<qint64> downloaded = co_await m_http.download(url, 120, file.get(), HTTPClient::maxBodySize);
+    // A file that could not be written (a full disk) costs the copy on disk, not the playlist.
+    if (!downloaded && file->error() != QFileDevice::NoError)
+        co_return co_await fetchPlaylist(url, generation);
+    if (!downloaded)
+        co_return co_await oldPlaylist(downloaded.error());
+    QFuture<Downloaded> keeping = keepDownload(m_cache, file, m_source.playlistSource()->epg, generation);
+    Downloaded kept = co_await keeping;
+    if (kept.stored)
+        file->setAutoRemove(false);
+    co_return keepPlaylist(std::move(kept.catalog));
+}
+
+QCoro::Task<Result<M3UCatalog>> Repository::oldPlaylist(NuvoError failure)
+{
+    QFuture<std::optional<M3UCatalog>> reading
+        = readPlaylist(m_cache, std::numeric_limits<double>::infinity(), m_source.playlistSource()->epg);
+    std::optional<M3UCatalog> old = co_await reading;
+    if (!old)
+        co_return failure;
+    co_return keepPlaylist(std::move(*old));
+}
+
+QCoro::Task<Result<M3UCatalog>> Repository::fetchPlaylist(QUrl url, quint64 generation)
+{
     Result<QByteArray> bytes = co_await m_http.data(url, 120);
-    if (!bytes) {
-        QFuture<std::optional<QByteArray>> reading = readAnyAge(m_cache, playlistFile);
-        const std::optional<QByteArray> old = co_await reading;
-        if (!old)
-            co_return bytes.error();
-        co_return co_await buildPlaylist(*old);
-    }
-    // Kept only once it proved to hold something: a broken download must not replace a good copy.
-    const Result<M3UCatalog> catalog = co_await buildPlaylist(bytes.value());
+    if (!bytes)
+        co_return co_await oldPlaylist(bytes.error());
+    QFuture<M3UCatalog> parsing = parsePlaylist(bytes.value(), m_source.playlistSource()->epg);
+    M3UCatalog parsed = co_await parsing;
+    Result<M3UCatalog> catalog = keepPlaylist(std::move(parsed));
     if (catalog) {
         QFuture<void> writing = writeFile(m_cache, playlistFile, bytes.value(), generation);
         co_await writing;
@@ -501,16 +555,14 @@ QCoro::Task<Result<M3UCatalog>> Repository::downloadPlaylist(quint64 generation)
     co_return catalog;
 }
 
-QCoro::Task<Result<M3UCatalog>> Repository::buildPlaylist(QByteArray bytes)
+Result<M3UCatalog> Repository::keepPlaylist(M3UCatalog &&catalog)
 {
-    QFuture<M3UCatalog> parsing = parsePlaylist(bytes, m_source.playlistSource()->epg);
-    M3UCatalog catalog = co_await parsing;
     if (isEmpty(catalog))
-        co_return NuvoError::emptyPlaylist();
+        return NuvoError::emptyPlaylist();
     if (m_playlist)
         Disposal::later(std::move(*m_playlist));
-    m_playlist = catalog;
-    co_return catalog;
+    m_playlist = std::move(catalog);
+    return *m_playlist;
 }
 
 QCoro::Task<Result<std::optional<MovieInfo>>> Repository::movieInfo(Movie movie)

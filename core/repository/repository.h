@@ -117,8 +117,13 @@ private:
 
     QCoro::Task<Result<LiveCatalog>> xtreamLive(bool force, quint64 generation);
     QCoro::Task<Result<M3UCatalog>> loadPlaylist(bool force, quint64 generation);
-    QCoro::Task<Result<M3UCatalog>> buildPlaylist(QByteArray bytes);
     QCoro::Task<Result<M3UCatalog>> downloadPlaylist(quint64 generation);
+    // The download held in memory, where the cache folder takes no file.
+    QCoro::Task<Result<M3UCatalog>> fetchPlaylist(QUrl url, quint64 generation);
+    // The cached playlist of any age in place of a failed download, else the failure.
+    QCoro::Task<Result<M3UCatalog>> oldPlaylist(NuvoError failure);
+    // The catalogue kept in memory; a playlist with nothing in it is an error.
+    Result<M3UCatalog> keepPlaylist(M3UCatalog &&catalog);
     QCoro::Task<Result<QByteArray>> raw(QString action, QList<XtreamAccount::Param> params, double timeoutSecs);
     QCoro::Task<Result<std::optional<MovieInfo>>> xtreamMovieInfo(QString streamId, quint64 generation);
     QCoro::Task<Result<SeriesDetails>> xtreamSeriesDetails(QString seriesId, quint64 generation);

@@ -1,4 +1,5 @@
 #include "m3u/m3u.h"
+#include "m3u/m3ustream.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -12,6 +13,15 @@ namespace
 {
 
 constexpr qsizetype onePiece = std::numeric_limits<qsizetype>::max() / 4;
+
+// The bytes handed over in parts of `part` bytes, as a file read bit by bit.
+M3UCatalog streamed(const QByteArray &playlist, qsizetype pieceBytes, qsizetype part)
+{
+    M3UStream stream(pieceBytes);
+    for (qsizetype at = 0; at < playlist.size(); at += part)
+        stream.push(QByteArrayView(playlist).sliced(at, std::min(part, playlist.size() - at)));
+    return stream.finish();
+}
 
 // A playlist with what makes cutting it hard: every line break form, tags between entries, guide
 // headers in the middle, duplicate addresses, episodes without markers whose number depends on
@@ -101,6 +111,7 @@ private Q_SLOTS:
         for (const qsizetype piece : { qsizetype(1), qsizetype(37), qsizetype(500), qsizetype(4096) }) {
             QCOMPARE(M3U::catalog(text, piece), whole);
             QCOMPARE(M3U::catalog(playlist, piece), whole);
+            QCOMPARE(streamed(playlist, piece, 333), whole);
         }
         QCOMPARE(M3U::catalog(text), whole);
         QCOMPARE(M3U::catalog(playlist), whole);

@@ -417,6 +417,31 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(Cache::file(fresh, QStringLiteral("playlist.m3u"))));
     }
 
+    // The playlist still loads when the cache is cleared under it, and nothing goes back on disk.
+    void playlistClearedWhileLoading_data()
+    {
+        QTest::addColumn<int>("clearAfterMs");
+        QTest::addRow("before the download") << 0;
+        QTest::addRow("during the download") << 150;
+    }
+    void playlistClearedWhileLoading()
+    {
+        QFETCH(int, clearAfterMs);
+        Server server;
+        Cache cache;
+        server.http.route(
+            QStringLiteral("/list.m3u"), { .body = server.playlist(), .pieces = 2, .pieceIntervalMs = 300 });
+        auto repo = Repository::create(
+            Source::playlist(server.http.address(QStringLiteral("/list.m3u"))), m_http, cache.path());
+        std::optional<QCoro::Task<Result<LiveCatalog>>> load(repo->live(false));
+        QTest::qWait(clearAfterMs);
+        repo->clearCache();
+        const Result<LiveCatalog> live = wait(std::move(*load));
+        QVERIFY(live);
+        QCOMPARE(live.value().channels.size(), 3);
+        QVERIFY(!QDir(repo->cacheDirectory()).exists());
+    }
+
     // Movie and series lists of a playlist come from the playlist in memory, even when forced.
     void playlistLists()
     {

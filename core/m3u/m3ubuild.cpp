@@ -1,0 +1,186 @@
+#include "m3ubuild.h"
+
+#include "common/parallel.h"
+
+#include "catalog/hash.h"
+#include "text/texttools.h"
+#include "text/tr.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace M3UBuild
+{
+
+QStringView Prepared::id() const
+{
+    if (const auto *c = std::get_if<LiveChannel>(&item))
+        return c->id;
+    if (const auto *m = std::get_if<Movie>(&item))
+        return m->id;
+    return std::get<PreparedEpisode>(item).episode.id;
+}
+
+IdSet::IdSet(qsizetype expected)
+{
+    rehash(std::bit_ceil(size_t(std::max<qsizetype>(expected, 8)) * 2));
+}
+
+bool IdSet::insert(size_t hash, QStringView id)
+{
+    if (2 * (m_count + 1) > m_slots.size())
+        rehash(m_slots.size() * 2);
+    const quint32 h = std::max<quint32>(quint32(hash ^ (hash >> 32)), 1);
+    for (size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+        Slot &slot = m_slots[i];
+        if (slot.hash == 0) {
+            slot = Slot { id.data(), quint32(id.size()), h };
+            ++m_count;
+            return true;
+        }
+        if (slot.hash == h && slot.size == quint32(id.size())
+            && (id.isEmpty() || std::memcmp(slot.text, id.data(), size_t(id.size()) * sizeof(QChar)) == 0))
+            return false;
+    }
+}
+
+void IdSet::rehash(size_t size)
+{
+    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+    m_mask = size - 1;
+    for (const Slot &slot : old) {
+        if (slot.hash == 0)
+            continue;
+        size_t i = slot.hash & m_mask;
+        while (m_slots[i].hash != 0)
+            i = (i + 1) & m_mask;
+        m_slots[i] = slot;
+    }
+}
+
+void GroupList::add(const QString &group)
+{
+    // Entries of a group usually follow each other and share its string (which the items keep
+    // alive): the same text at the same place is the same group.
+    if (!m_last.isNull() && group.constData() == m_last.constData() && group.size() == m_last.size())
+        return;
+    m_last = group;
+    if (!m_seen.contains(group)) {
+        m_seen.insert(group);
+        m_order.append(group);
+    }
+}
+
+QList<Category> GroupList::categories() const
+{
+    QList<Category> out;
+    out.reserve(m_order.size());
+    for (const QString &g : m_order)
+        out.append(Category::make(g, g));
+    return out;
+}
+
+Builder::Builder(qsizetype expectedEntries)
+    : m_ids(expectedEntries)
+{
+}
+
+void Builder::add(Prepared &&entry)
+{
+    if (!m_ids.insert(entry.idHash, entry.id()))
+        return;
+    if (auto *live = std::get_if<LiveChannel>(&entry.item)) {
+        m_liveGroups.add(live->categoryId);
+        m_live.append(std::move(*live));
+    } else if (auto *m = std::get_if<Movie>(&entry.item)) {
+        m_movieGroups.add(m->categoryId);
+        m_movies.append(std::move(*m));
+    } else {
+        auto &episode = std::get<PreparedEpisode>(entry.item);
+        addEpisode(episode.group, std::move(episode));
+    }
+}
+
+Builder::SeriesBuild &Builder::seriesFor(const QString &group, const std::optional<QString> &logo, const QString &show)
+{
+    // Episodes of a show usually follow each other.
+    if (m_lastSeries >= 0 && m_lastShow == show && m_series[m_lastSeries].group == group)
+        return m_series[m_lastSeries];
+    m_lastShow = show;
+    m_lastSeries = seriesIndex(group, logo, show);
+    return m_series[m_lastSeries];
+}
+
+qsizetype Builder::seriesIndex(const QString &group, const std::optional<QString> &logo, const QString &show)
+{
+    const QString rawKey = group + QChar(0x1F) + show;
+    const auto known = m_rawSeriesIndex.constFind(rawKey);
+    if (known != m_rawSeriesIndex.cend())
+        return *known;
+    QString key = group + QChar(0x1F) + TextTools::fold(show);
+    qsizetype index = m_seriesIndex.value(key, -1);
+    if (index < 0) {
+        index = m_series.size();
+        m_seriesGroups.add(group);
+        m_seriesIndex.insert(key, index);
+        m_series.append(SeriesBuild { std::move(key), group, show, logo, {} });
+    }
+    m_rawSeriesIndex.insert(rawKey, index);
+    return index;
+}
+
+void Builder::addEpisode(const QString &group, PreparedEpisode &&prepared)
+{
+    const std::optional<M3U::EpisodeMarker> &marker = prepared.marker;
+    SeriesBuild &series = seriesFor(group, prepared.logo, marker ? marker->show : group);
+    Episode e = std::move(prepared.episode);
+    e.season = marker ? marker->season : 1;
+    e.number = marker ? marker->episode : int(series.episodes.size()) + 1;
+    e.title = marker && marker->title
+        ? *marker->title
+        : Tr::pick(QStringLiteral("Épisode "), QStringLiteral("Episode ")) + QString::number(e.number);
+    series.episodes.append(std::move(e));
+}
+
+Series Builder::makeSeries(SeriesBuild &build)
+{
+    const QString hash = Hash::fnv1a64Hex(build.key);
+    const TextTools::CleanTitle clean = TextTools::cleanTitle(build.show);
+    Series s;
+    s.id = QStringLiteral("m3us:") + hash;
+    s.seriesId = hash;
+    s.name = clean.name;
+    s.rawName = build.show;
+    s.year = clean.year;
+    s.cover = build.logo;
+    s.categoryId = build.group;
+    s.episodes = std::move(build.episodes);
+    return s;
+}
+
+M3UCatalog Builder::finish(std::optional<QString> epgURL)
+{
+    M3UCatalog out;
+    out.epgURL = std::move(epgURL);
+    out.liveCategories = m_liveGroups.categories();
+    out.live = std::move(m_live);
+    out.vodCategories = m_movieGroups.categories();
+    out.movies = std::move(m_movies);
+    out.seriesCategories = m_seriesGroups.categories();
+    // Series names are cleaned in parallel chunks too.
+    constexpr qsizetype perChunk = 512;
+    const qsizetype count = m_series.size();
+    out.series.resize(count);
+    Series *const slots = out.series.data();
+    SeriesBuild *const builds = m_series.data();
+    Parallel::forEachChunk((count + perChunk - 1) / perChunk, [&](qsizetype chunk) {
+        const qsizetype end = std::min(count, (chunk + 1) * perChunk);
+        for (qsizetype i = chunk * perChunk; i < end; ++i)
+            slots[i] = makeSeries(builds[i]);
+    });
+    m_series = {};
+    return out;
+}
+
+} // namespace M3UBuild

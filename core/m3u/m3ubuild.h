@@ -1,0 +1,112 @@
+#pragma once
+
+#include "m3u.h"
+#include "m3ucatalog.h"
+#include "m3uentry.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <variant>
+#include <vector>
+
+// The two halves of building a playlist's catalogue: the per-entry work, which needs nothing of
+// the other entries and runs on the thread pool, and placing the prepared entries in playlist order.
+namespace M3UBuild
+{
+
+// An episode as far as it can be built before the series it joins is known.
+struct PreparedEpisode {
+    Episode episode;
+    QString group;
+    std::optional<M3U::EpisodeMarker> marker;
+    std::optional<QString> logo;
+};
+
+// One entry with its per-entry work done (id and its hash, kind, cleaned name), ready to be placed.
+// The id and group live in the item only: placing entries then touches no reference count.
+struct Prepared {
+    size_t idHash = 0;
+    std::variant<LiveChannel, Movie, PreparedEpisode> item;
+
+    [[nodiscard]] QStringView id() const;
+};
+
+// lastExt: the extension of the entry prepared before on the same thread, shared when the same.
+[[nodiscard]] Prepared prepare(const M3UEntry &entry, QString &lastExt);
+
+// The ids seen so far, hashed where the entries were prepared: placing entries in order then costs
+// one probe each. A slot keeps where the id's characters are, which the catalogue's items hold.
+class IdSet
+{
+public:
+    explicit IdSet(qsizetype expected);
+    // False when the id was there already. The id's text must outlive the set.
+    bool insert(size_t hash, QStringView id);
+
+private:
+    struct Slot {
+        const QChar *text = nullptr;
+        quint32 size = 0;
+        // Zero marks a free slot; a hash of zero is stored as one.
+        quint32 hash = 0;
+    };
+    void rehash(size_t size);
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    size_t m_count = 0;
+};
+
+// Group names in order of first appearance.
+class GroupList
+{
+public:
+    void add(const QString &group);
+    [[nodiscard]] QList<Category> categories() const;
+
+private:
+    QSet<QString> m_seen;
+    QStringList m_order;
+    QStringView m_last;
+};
+
+// Places prepared entries in playlist order: the first entry of an id wins, groups keep their
+// order of first appearance, episodes join their series.
+class Builder
+{
+public:
+    // expectedEntries: room made at once for the ids (the set grows past it).
+    explicit Builder(qsizetype expectedEntries);
+    void add(Prepared &&entry);
+    [[nodiscard]] M3UCatalog finish(std::optional<QString> epgURL);
+
+private:
+    struct SeriesBuild {
+        QString key;
+        QString group;
+        QString show;
+        std::optional<QString> logo;
+        QList<Episode> episodes;
+    };
+
+    void addEpisode(const QString &group, PreparedEpisode &&prepared);
+    [[nodiscard]] SeriesBuild &seriesFor(const QString &group, const std::optional<QString> &logo, const QString &show);
+    [[nodiscard]] qsizetype seriesIndex(const QString &group, const std::optional<QString> &logo, const QString &show);
+    [[nodiscard]] static Series makeSeries(SeriesBuild &build);
+
+    IdSet m_ids;
+    GroupList m_liveGroups, m_movieGroups, m_seriesGroups;
+    QList<LiveChannel> m_live;
+    QList<Movie> m_movies;
+    QList<SeriesBuild> m_series;
+    QHash<QString, qsizetype> m_seriesIndex;
+    // The same key as written, so that folding runs once per distinct show text.
+    QHash<QString, qsizetype> m_rawSeriesIndex;
+    QString m_lastShow;
+    qsizetype m_lastSeries = -1;
+};
+
+} // namespace M3UBuild

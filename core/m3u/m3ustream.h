@@ -1,0 +1,61 @@
+#pragma once
+
+#include "m3ucatalog.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace M3UBuild
+{
+class Builder;
+}
+
+// Builds a playlist's catalogue from its UTF-8 bytes handed over in parts of any size (a file read
+// bit by bit, an inflating download). The bytes are cut into pieces after line feeds; each piece is
+// decoded and its entries prepared on the thread pool while later ones are read, and the pieces are
+// placed in playlist order as they come back, a bounded number of them in flight: beside the
+// catalogue, only a few pieces' text is ever in memory. The catalogue is the one of
+// M3U::catalog(QString::fromUtf8(all the bytes)), whatever the parts and the piece size.
+//
+// Used from one thread; waits for the pool's help but never depends on it (the calling thread takes
+// pieces too, so it may itself be a pool thread).
+class M3UStream
+{
+public:
+    static constexpr qsizetype defaultPieceBytes = 256 * 1024;
+
+    // expectedBytes: the playlist's size when known, for room made at once.
+    explicit M3UStream(qsizetype pieceBytes = defaultPieceBytes, qint64 expectedBytes = 0);
+    ~M3UStream();
+    M3UStream(const M3UStream &) = delete;
+    M3UStream &operator=(const M3UStream &) = delete;
+
+    void push(QByteArrayView bytes);
+    // The catalogue of every byte pushed; call once, push nothing after.
+    [[nodiscard]] M3UCatalog finish();
+
+private:
+    struct Shared;
+    struct Done;
+
+    void submit(QByteArray &&piece);
+    // Places every piece that is ready in order; returns once fewer than `limit` are in flight.
+    void settle(qsizetype limit);
+    void place(Done &&done);
+    void readSeam();
+
+    std::shared_ptr<Shared> m_shared;
+    std::unique_ptr<M3UBuild::Builder> m_builder;
+    qsizetype m_pieceBytes;
+    qsizetype m_window;
+    QByteArray m_carry;
+    qint64 m_submitted = 0;
+    qint64 m_placed = 0;
+    // The lines between the last address line of the pieces placed and the next piece's first.
+    QString m_seam;
+    bool m_seamStartsPlaylist = true;
+    std::optional<QString> m_guide;
+};

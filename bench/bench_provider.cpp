@@ -6,6 +6,7 @@
 // loading and parsing the movie reply, and reading the playlist file and counting its lines.
 
 #include "common/disposal.h"
+#include "common/memorypolicy.h"
 #include "guiprobe.h"
 #include "http/httpclient.h"
 #include "loopbackprovider.h"
@@ -219,6 +220,8 @@ BENCHMARK_CAPTURE(allMovies, playlistWarm, Kind::Playlist, true)
 
 int main(int argc, char **argv)
 {
+    // As the app does, so that the memory measured is the app's.
+    MemoryPolicy::apply();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (const int threads = qEnvironmentVariableIntValue("NUVO_BENCH_POOL_THREADS"); threads > 0)

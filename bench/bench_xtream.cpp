@@ -1,3 +1,4 @@
+#include "common/memorypolicy.h"
 #include "pairedrun.h"
 #include "xtream/xtreamparse.h"
 #include "xtreamgen.h"
@@ -75,4 +76,12 @@ BENCHMARK(vodStreamsPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(vodStreams)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(qtJsonOnly)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // As the app does, so that the memory measured is the app's.
+    MemoryPolicy::apply();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

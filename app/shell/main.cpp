@@ -1,3 +1,4 @@
+#include "common/memorypolicy.h"
 #include "lang.h"
 #include "lifecyclesaves.h"
 #include "shellwindow.h"
@@ -15,6 +16,7 @@ Q_IMPORT_QML_PLUGIN(Nuvoro_UIPlugin)
 
 int main(int argc, char *argv[])
 {
+    MemoryPolicy::apply();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Nuvoro"));
     QGuiApplication::setApplicationName(QStringLiteral("Nuvoro"));

@@ -1,4 +1,5 @@
 #include "collector.h"
+#include "common/parallel.h"
 #include "xmltv.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@ namespace XMLTV
 
 namespace
 {
+
+constexpr size_t programmesPerChunk = 4096;
 
 QByteArrayView view(const char *text)
 {
@@ -221,11 +224,27 @@ void Collector::append(Collector &&later)
 
 Guide Collector::takeResult()
 {
+    std::vector<Channel *> channels;
+    channels.reserve(size_t(m_channels.size()));
+    size_t items = 0;
+    for (Channel &channel : m_channels) {
+        channels.push_back(&channel);
+        items += channel.items.size() + channel.early.size();
+    }
+    // Sorting and making the programmes of a large guide's channels is worth the pool.
+    std::vector<QList<Programme>> lists(channels.size());
+    const qsizetype chunks = std::min<qsizetype>(qsizetype(channels.size()), qsizetype(items / programmesPerChunk));
+    Parallel::forEachChunk(std::max<qsizetype>(chunks, 1), [&](qsizetype chunk) {
+        const size_t n = channels.size();
+        const size_t count = size_t(std::max<qsizetype>(chunks, 1));
+        for (size_t i = n * size_t(chunk) / count; i < n * size_t(chunk + 1) / count; ++i)
+            lists[i] = finish(*channels[i]);
+    });
     Guide guide;
-    for (auto it = m_channels.begin(); it != m_channels.end(); ++it) {
-        QList<Programme> list = finish(*it);
-        if (!list.isEmpty())
-            guide.insert(QString::fromUtf8(it.key()), std::move(list));
+    size_t i = 0;
+    for (auto it = m_channels.cbegin(); it != m_channels.cend(); ++it, ++i) {
+        if (!lists[i].isEmpty())
+            guide.insert(QString::fromUtf8(it.key()), std::move(lists[i]));
     }
     m_channels.clear();
     return guide;

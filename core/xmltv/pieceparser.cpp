@@ -148,7 +148,9 @@ PieceParser::PieceParser(QSet<QByteArray> wanted, qint64 from, qint64 to, qsizet
     , m_pieceBytes(pieceBytes)
     , m_result(std::make_unique<Collector>(m_wanted, from, to))
 {
-    m_maxJobs = std::max(2, 2 * QThreadPool::globalInstance()->maxThreadCount());
+    // Pieces waiting or being parsed, at most: enough to keep the pool busy, leaving cores to the
+    // threads that read, inflate and cut (which no parsing may slow down), and bounding memory.
+    m_maxJobs = std::max(2, QThreadPool::globalInstance()->maxThreadCount() - 2);
     m_piece = std::make_shared<PieceJob>();
     m_piece->first = true;
     if (pieceBytes <= 0)

@@ -1,4 +1,5 @@
 #include "xmltv.h"
+#include "blockqueue.h"
 #include "common/gzip.h"
 #include "common/gzipinflater.h"
 #include "pieceparser.h"
@@ -7,6 +8,7 @@
 #include <QIODevice>
 
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -17,6 +19,8 @@ constexpr qint64 maxOffset = 18 * 3600;
 constexpr qsizetype readChunk = 256 * 1024;
 // Parsed side by side in pieces of this many bytes (of those the filter passes on).
 constexpr qsizetype parallelPiece = 1024 * 1024;
+// Inflated pieces waiting for the filter at most.
+constexpr qsizetype inflatedBlocks = 16;
 
 QSet<QByteArray> utf8(const QSet<QString> &texts)
 {
@@ -51,11 +55,35 @@ XMLTV::Reading collect(const QSet<QString> &wanted, const QDateTime &now, qsizet
     // still inflated to learn whether the stream ends properly. An XML error inside a good stream
     // keeps what came before it.
     bool parsing = true;
-    GzipInflater inflater([&filter, &parsing](QByteArrayView out) {
-        parsing = parsing && filter.push(out);
+    if (pieceBytes <= 0) {
+        GzipInflater inflater([&filter, &parsing](QByteArrayView out) {
+            parsing = parsing && filter.push(out);
+            return true;
+        });
+        for (QByteArrayView piece = next(); !piece.isEmpty() && inflater.push(piece); piece = next()) { }
+        if (!inflater.finished())
+            return XMLTV::Reading {};
+        return result();
+    }
+    // Inflating takes about as long as filtering and cutting the bytes: this thread inflates while
+    // another filters and cuts, and the pool parses.
+    BlockQueue inflated(inflatedBlocks);
+    std::thread cutter([&] {
+        for (QByteArray block; inflated.pop(block);) {
+            parsing = parsing && filter.push(block);
+            inflated.giveBack(std::move(block));
+        }
+    });
+    GzipInflater inflater([&inflated](QByteArrayView out) {
+        QByteArray block = inflated.spare();
+        block.resize(0);
+        block.append(out);
+        inflated.push(std::move(block));
         return true;
     });
     for (QByteArrayView piece = next(); !piece.isEmpty() && inflater.push(piece); piece = next()) { }
+    inflated.close();
+    cutter.join();
     if (!inflater.finished())
         return XMLTV::Reading {};
     return result();

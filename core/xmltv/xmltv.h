@@ -25,7 +25,9 @@ struct Reading {
 };
 
 [[nodiscard]] Guide parse(const QByteArray &data, const QSet<QString> &wanted, const QDateTime &now);
-// Reads the device in pieces, so memory follows the programmes kept rather than the file's size.
+// Reads the device in pieces, so memory follows the programmes kept rather than the file's size;
+// a large guide's pieces are parsed side by side on the thread pool (a gzip guide inflated on a
+// thread of its own meanwhile), which the result does not show.
 [[nodiscard]] Guide parse(QIODevice &device, const QSet<QString> &wanted, const QDateTime &now);
 // The same, telling a guide from something else. With no wanted channel the whole document is
 // still read to tell.

@@ -1,12 +1,16 @@
 #include "httpclient.h"
 
+#include "common/disposal.h"
 #include "common/gzipinflater.h"
+#include "common/pieceworker.h"
 #include "text/tr.h"
 
 #include <QFileDevice>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <atomic>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 
 using namespace Qt::StringLiterals;
@@ -23,9 +27,21 @@ struct LaterDeleter {
 constexpr qint64 readBufferSize = 4 * 1024 * 1024;
 // Beyond this size an in-memory body stops growing step by step (see Transfer::grow).
 constexpr qint64 largeBody = 16 * 1024 * 1024;
+// Bytes waiting for the pool beyond which the reply is no longer read, so that a slow pool holds
+// the network back instead of piling up what it has not taken yet.
+constexpr qint64 maxPending = 4 * 1024 * 1024;
+// A plain piece this small, with nothing waiting for the pool, is kept at once: copying it costs
+// less than the trip.
+constexpr qint64 smallPiece = 256 * 1024;
+// Reading from Qt copies; a turn of the event loop reads at most this much, so that timers and
+// input get their turn between slices of a large reply.
+constexpr qint64 readSlice = 1024 * 1024;
 
 // Collects one reply's body, in memory or into a file, while watching the idle and whole-transfer
 // time-outs and the size bound; a limit or a failed write aborts the reply and leaves its flag set.
+// The reply is read on its own thread, but large pieces are copied, inflated (gzip) or written on
+// the thread pool, one at a time and in order: while pieces are pending there, the body, the file,
+// the inflater and the count are the pool's.
 class Transfer : public QObject
 {
 public:
@@ -34,6 +50,8 @@ public:
         : m_reply(reply)
         , m_file(file)
         , m_maxBody(maxBody)
+        , m_worker(
+              std::make_unique<PieceWorker>([this](const QByteArray &piece) { take(piece); }, [this] { caughtUp(); }))
     {
         m_idle.setSingleShot(true);
         m_idle.setInterval(std::max<qint64>(1, qint64(idleSecs * 1000.0)));
@@ -47,17 +65,31 @@ public:
         connect(reply, &QNetworkReply::socketStartedConnecting, this, &Transfer::active);
         connect(reply, &QNetworkReply::requestSent, this, &Transfer::active);
         connect(reply, &QNetworkReply::metaDataChanged, this, &Transfer::checkLength);
-        connect(reply, &QNetworkReply::readyRead, this, &Transfer::collect);
+        connect(reply, &QNetworkReply::readyRead, this, [this] { collect(); });
         connect(reply, &QNetworkReply::downloadProgress, this, &Transfer::active);
         m_total.start();
     }
 
-    // Whatever arrived after the last readyRead.
-    QByteArray takeBody()
+    ~Transfer() override
     {
-        collect();
-        return std::move(m_body);
+        // The pool's piece in hand may still use this object's members.
+        m_worker.reset();
     }
+
+    // Once the reply has finished: takes whatever arrived after the last readyRead; the future
+    // ends when the pool is done with the body.
+    QFuture<void> finish()
+    {
+        collect(true);
+        m_finished = true;
+        // The transfer is over; what remains is local work, not the network's time.
+        m_idle.stop();
+        m_total.stop();
+        return m_worker->close();
+    }
+
+    // The rest after `finish`'s future.
+    QByteArray takeBody() { return std::move(m_body); }
 
     [[nodiscard]] qint64 kept() const { return m_kept; }
 
@@ -71,9 +103,9 @@ public:
         return length.isValid() && m_received < length.toLongLong();
     }
 
-    bool timedOut = false;
-    bool tooLarge = false;
-    bool writeFailed = false;
+    std::atomic<bool> timedOut = false;
+    std::atomic<bool> tooLarge = false;
+    std::atomic<bool> writeFailed = false;
 
 private:
     void active() { m_idle.start(); }
@@ -81,11 +113,12 @@ private:
     void expire()
     {
         timedOut = true;
+        m_worker->drop();
         abortLater();
     }
 
     // Aborting finishes the reply at once, which resumes the awaiting coroutine and ends this
-    // object's life; leave the signal handler first.
+    // object's life; leave the signal handler first. Also called from the pool.
     void abortLater()
     {
         QMetaObject::invokeMethod(
@@ -98,25 +131,70 @@ private:
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > m_maxBody)
             refuse();
-        else if (length.isValid() && !m_file && m_reply->rawHeader("Content-Encoding").isEmpty())
+        else if (length.isValid() && !m_file && m_received == 0 && m_reply->rawHeader("Content-Encoding").isEmpty())
             m_body.reserve(qsizetype(length.toLongLong()));
     }
 
-    void collect()
+    // `all` reads what is there even while the pool is behind.
+    void collect(bool all = false)
     {
-        if (stopped())
+        if (stopped() || m_finished)
             return;
         active();
         if (m_reply->bytesAvailable() > 0 && !m_encodingKnown)
             watchEncoding();
-        const QByteArray raw = m_reply->readAll();
-        m_received += raw.size();
-        if (!m_inflater) {
-            keep(raw);
+        if (!all && behind())
             return;
+        QByteArray raw = all ? m_reply->readAll() : m_reply->read(readSlice);
+        if (!all && m_reply->bytesAvailable() > 0 && !m_sliceQueued) {
+            m_sliceQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_sliceQueued = false;
+                    collect();
+                },
+                Qt::QueuedConnection);
         }
-        m_inflaterFed = m_inflaterFed || !raw.isEmpty();
-        m_inflater->push(raw);
+        if (raw.isEmpty())
+            return;
+        m_received += raw.size();
+        m_inflaterFed = m_inflaterFed || m_inflater;
+        // Nothing pending: the pool is done with the body.
+        if (!m_inflater && raw.size() <= smallPiece && m_worker->pending() == 0)
+            keep(raw);
+        else
+            m_worker->push(std::move(raw));
+    }
+
+    // Whether the pool has too much waiting; if so it calls `collect` again once it caught up.
+    [[nodiscard]] bool behind()
+    {
+        if (m_worker->pending() < maxPending)
+            return false;
+        m_waiting = true;
+        if (m_worker->pending() >= maxPending)
+            return true;
+        // It caught up meanwhile; a second call from the pool finds nothing more to do.
+        m_waiting = false;
+        return false;
+    }
+
+    // On the pool, after each piece.
+    void caughtUp()
+    {
+        if (m_worker->pending() < maxPending / 2 && m_waiting.exchange(false))
+            QMetaObject::invokeMethod(
+                this, [this] { collect(); }, Qt::QueuedConnection);
+    }
+
+    // On the pool.
+    void take(const QByteArray &raw)
+    {
+        if (m_inflater)
+            m_inflater->push(raw);
+        else
+            keep(raw);
     }
 
     [[nodiscard]] bool stopped() const { return tooLarge || timedOut || writeFailed; }
@@ -134,15 +212,17 @@ private:
 
     bool keep(QByteArrayView piece)
     {
-        if (piece.isEmpty())
+        if (piece.isEmpty() || stopped())
             return !stopped();
         if (m_kept + piece.size() > m_maxBody) {
+            Disposal::later(std::exchange(m_body, QByteArray()));
             refuse();
             return false;
         }
         if (m_file) {
             if (m_file->write(piece.data(), piece.size()) != piece.size()) {
                 writeFailed = true;
+                m_worker->drop();
                 abortLater();
                 return false;
             }
@@ -164,10 +244,11 @@ private:
             m_body.reserve(qsizetype(m_maxBody));
     }
 
+    // The body itself is left to whoever holds it: the pool may be adding to it.
     void refuse()
     {
         tooLarge = true;
-        m_body = QByteArray();
+        m_worker->drop();
         abortLater();
     }
 
@@ -178,8 +259,12 @@ private:
     qint64 m_received = 0;
     QByteArray m_body;
     bool m_encodingKnown = false;
+    bool m_finished = false;
+    bool m_sliceQueued = false;
     bool m_inflaterFed = false;
+    std::atomic<bool> m_waiting = false;
     std::unique_ptr<GzipInflater> m_inflater;
+    std::unique_ptr<PieceWorker> m_worker;
     QTimer m_idle;
     QTimer m_total;
 };
@@ -285,9 +370,13 @@ QCoro::Task<Result<QByteArray>> HTTPClient::data(QUrl url, double timeoutSecs)
     const std::unique_ptr<QNetworkReply, LaterDeleter> reply(get(url));
     Transfer transfer(reply.get(), timeoutSecs, m_maxBody);
     co_await reply.get();
+    const QFuture<void> inflated = transfer.finish();
+    co_await inflated;
     QByteArray body = transfer.takeBody();
-    if (const std::optional<NuvoError> failure = failureOf(transfer, *reply))
+    if (const std::optional<NuvoError> failure = failureOf(transfer, *reply)) {
+        Disposal::later(std::move(body));
         co_return *failure;
+    }
     co_return body;
 }
 
@@ -298,7 +387,8 @@ QCoro::Task<Result<qint64>> HTTPClient::download(QUrl url, double timeoutSecs, Q
     const std::unique_ptr<QNetworkReply, LaterDeleter> reply(get(url));
     Transfer transfer(reply.get(), timeoutSecs, maxBytes, file);
     co_await reply.get();
-    (void)transfer.takeBody();
+    const QFuture<void> written = transfer.finish();
+    co_await written;
     // A buffered file reports a full disk only when it writes its buffer out.
     auto *device = qobject_cast<QFileDevice *>(file);
     if (device && !device->flush())

@@ -232,6 +232,58 @@ private Q_SLOTS:
         QCOMPARE(file.value(), TestHttpServer::gzip(guide));
     }
 
+    // However the body is cut into pieces, and however far behind the pool that copies or inflates
+    // it falls, the body is the same bytes.
+    void bodyAcrossPieces_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<int>("poolBusyMs");
+        const QByteArray text = QByteArray("{\"name\":\"Cha\\u00eene\",\"stream_id\":12345},").repeated(40000);
+        // Bytes that do not compress, so that even the coded body is larger than what may wait for the pool.
+        QRandomGenerator random(11);
+        QByteArray noise(20 * 1024 * 1024, Qt::Uninitialized);
+        for (char &c : noise)
+            c = char(random.bounded(256));
+        QTest::addRow("gzip, one piece") << text << Reply { .gzipEncoded = true } << 0;
+        QTest::addRow("gzip, header cut into bytes")
+            << "tiny"_ba << Reply { .gzipEncoded = true, .pieces = 24, .pieceIntervalMs = 5 } << 0;
+        QTest::addRow("gzip, many pieces")
+            << text << Reply { .gzipEncoded = true, .pieces = 50, .pieceIntervalMs = 2 } << 0;
+        QTest::addRow("gzip, chunked") << text << Reply { .gzipEncoded = true, .chunked = true, .pieces = 7 } << 0;
+        QTest::addRow("gzip, pool busy") << noise << Reply { .gzipEncoded = true } << 1500;
+        QTest::addRow("plain, many pieces") << text << Reply { .pieces = 50, .pieceIntervalMs = 2 } << 0;
+        QTest::addRow("plain, chunked, pool busy") << noise << Reply { .chunked = true } << 1500;
+    }
+
+    void bodyAcrossPieces()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(Reply, reply);
+        QFETCH(int, poolBusyMs);
+        reply.body = body;
+        TestHttpServer server;
+        server.route(u"/body"_s, reply);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore gate;
+        QTimer opener;
+        opener.setSingleShot(true);
+        connect(&opener, &QTimer::timeout, [&gate, pool] { gate.release(pool->maxThreadCount()); });
+        if (poolBusyMs > 0) {
+            for (int i = 0; i < pool->maxThreadCount(); ++i)
+                pool->start([&gate] { gate.acquire(); });
+            opener.start(poolBusyMs);
+        }
+        const auto result = fetch(HTTPClient::shared(), server.url(u"/body"_s));
+        if (opener.isActive()) {
+            opener.stop();
+            gate.release(pool->maxThreadCount());
+        }
+        pool->waitForDone();
+        QVERIFY(result.ok());
+        QVERIFY(result.value() == body);
+    }
+
     void onlyWebAddresses_data()
     {
         QTest::addColumn<QString>("address");
@@ -274,6 +326,11 @@ private Q_SLOTS:
             c = char(random.bounded(256));
         QTest::addRow("gzip-encoded, cut short") << Reply { .body = noise, .gzipEncoded = true, .cutAfter = 3000 }
                                                  << HTTPClient::maxBodySize << u"offline"_s;
+        QByteArray damaged = TestHttpServer::gzip(QByteArray("<programme>News</programme>\n").repeated(20000));
+        damaged[10] = char(damaged[10] | 0x06); // a block type that does not exist
+        QTest::addRow("gzip stream damaged")
+            << Reply { .body = damaged, .headers = { { "Content-Encoding", "gzip" } }, .pieces = 4 }
+            << HTTPClient::maxBodySize << u"network(\"erreur réseau (code 299)\")"_s;
         QTest::addRow("gzip stream ends early")
             << Reply { .body = TestHttpServer::gzip(noise).left(3000), .headers = { { "Content-Encoding", "gzip" } } }
             << HTTPClient::maxBodySize << u"network(\"erreur réseau (code 299)\")"_s;

@@ -1,0 +1,238 @@
+// The GUI thread while large catalogues arrive. A 5 ms timer on it measures the longest gap between
+// its ticks while the 200,000-movie reply (34 MB) and a 240,000-entry playlist (about 120 MB) come
+// from a provider on 127.0.0.1, plain and gzip-coded, through the HTTP client alone and through the
+// repository (cold: network, parse, cache write). The list models' share is timed directly: how long
+// the GUI thread spends when a model of 200,000 movies is filled, replaced by a small list and emptied.
+// Reference rows: the probe with nothing to do, and with every core of the pool busy.
+
+#include "appmodel.h"
+#include "catalogitemmodel.h"
+#include "common/disposal.h"
+#include "guiprobe.h"
+#include "http/httpclient.h"
+#include "loopbackprovider.h"
+#include "pairedrun.h"
+#include "playlistgen.h"
+#include "repository/repository.h"
+#include "source/source.h"
+#include "xtream/xtreamparse.h"
+#include "xtreamgen.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+#include <benchmark/benchmark.h>
+#include <qcoro/qcorotask.h>
+#include <qcoro/qcorotimer.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <ctime>
+
+namespace
+{
+
+constexpr int movieCount = 200000;
+constexpr int playlistEntries = 240000;
+constexpr int rounds = 3;
+
+QByteArray gzip(const QByteArray &raw)
+{
+    z_stream zs {};
+    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&zs, uLong(raw.size()))), Qt::Uninitialized);
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.constData()));
+    zs.avail_in = uInt(raw.size());
+    zs.next_out = reinterpret_cast<Bytef *>(out.data());
+    zs.avail_out = uInt(out.size());
+    if (deflate(&zs, Z_FINISH) != Z_STREAM_END)
+        std::abort();
+    out.resize(qsizetype(zs.total_out));
+    deflateEnd(&zs);
+    return out;
+}
+
+enum class Coding { Plain, Gzip };
+
+// One provider per coding; the other lists are empty.
+LoopbackProvider &provider(Coding coding)
+{
+    const auto make = [](Coding coding) {
+        auto *made = new LoopbackProvider;
+        const auto set = [&](const QByteArray &key, const QByteArray &body) {
+            if (coding == Coding::Gzip)
+                made->setBody(key, gzip(body), "Content-Encoding: gzip\r\n");
+            else
+                made->setBody(key, body);
+        };
+        set("get_vod_categories", R"([{"category_id":"1","category_name":"Films","parent_id":0}])");
+        set("get_vod_streams", XtreamGen::vodStreamsReply(movieCount));
+        set("/playlist.m3u", PlaylistGen::playlist(playlistEntries).toUtf8());
+        made->start();
+        releaseFreeMemory();
+        return made;
+    };
+    static LoopbackProvider *plain = make(Coding::Plain);
+    static LoopbackProvider *coded = make(Coding::Gzip);
+    return coding == Coding::Gzip ? *coded : *plain;
+}
+
+enum class Kind { Xtream, Playlist };
+
+QString address(Kind kind, Coding coding)
+{
+    return provider(coding).base()
+        + (kind == Kind::Xtream ? QStringLiteral("/player_api.php?username=u&password=p&action=get_vod_streams")
+                                : QStringLiteral("/playlist.m3u"));
+}
+
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Runs `once` `rounds` times, the pool's leftovers gone before each; reports the longest gap seen
+// and the GUI thread's own processor time per run, which the machine's other load hardly moves.
+void probeRounds(benchmark::State &state, const std::function<std::pair<qint64, double>()> &once)
+{
+    double gap = 0;
+    double cpu = 0;
+    qint64 amount = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < rounds; ++i) {
+            QThreadPool::globalInstance()->waitForDone();
+            releaseFreeMemory();
+            const double start = threadCpuMs();
+            const auto [made, longest] = once();
+            cpu += threadCpuMs() - start;
+            amount = made;
+            gap = std::max(gap, longest);
+        }
+    }
+    state.counters["GUI gap ms"] = gap;
+    state.counters["GUI cpu ms"] = cpu / rounds;
+    state.counters["amount"] = double(amount);
+}
+
+// The body through the HTTP client alone.
+void reply(benchmark::State &state, Kind kind, Coding coding)
+{
+    probeRounds(state, [&] {
+        auto [result, longest] = GuiProbe::run(HTTPClient::shared().data(address(kind, coding), 120));
+        const qint64 size = result ? result.value().size() : -1;
+        Disposal::later(std::move(result));
+        return std::pair { size, longest };
+    });
+}
+
+// All movies through a fresh repository with an empty cache.
+void allMovies(benchmark::State &state, Kind kind, Coding coding)
+{
+    QTemporaryDir cache;
+    const QString base = provider(coding).base();
+    const Source source = kind == Kind::Xtream
+        ? Source::xtream(XtreamAccount { base, QStringLiteral("u"), QStringLiteral("p") })
+        : Source::playlist(base + QStringLiteral("/playlist.m3u"));
+    probeRounds(state, [&] {
+        auto repo = Repository::create(source, HTTPClient::shared(), cache.path());
+        repo->clearCache();
+        auto [result, longest] = GuiProbe::run(repo->allMovies(false));
+        const qint64 count = result ? result.value().size() : -1;
+        repo.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Disposal::later(std::move(result));
+        return std::pair { count, longest };
+    });
+}
+
+void probeAlone(benchmark::State &state, bool poolBusy)
+{
+    probeRounds(state, [&] {
+        std::atomic<bool> stop = false;
+        std::vector<QFuture<void>> burners;
+        for (int i = 0; poolBusy && i < QThreadPool::globalInstance()->maxThreadCount(); ++i)
+            burners.push_back(QtConcurrent::run([&stop] {
+                volatile double x = 0;
+                while (!stop)
+                    x = x + 1;
+            }));
+        auto sleeping = []() -> QCoro::Task<int> {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(500));
+            co_return 0;
+        };
+        const double gap = GuiProbe::run(sleeping()).second;
+        stop = true;
+        for (QFuture<void> &f : burners)
+            f.waitForFinished();
+        return std::pair { qint64(0), gap };
+    });
+}
+
+const QList<Movie> &movies()
+{
+    static const QList<Movie> list = XtreamParse::vodStreams(XtreamGen::vodStreamsReply(movieCount));
+    return list;
+}
+
+// GUI-thread time of a movie list model filled with 200,000 movies, then replaced by 1,000 others,
+// then emptied; the caller's lists stay alive, as a screen's controller keeps them.
+void listModel(benchmark::State &state)
+{
+    AppModel app;
+    CatalogItemModel model(&app);
+    const QList<Movie> few = movies().mid(movies().size() - 1000);
+    double fill = 0;
+    double replace = 0;
+    double empty = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < rounds; ++i) {
+            QThreadPool::globalInstance()->waitForDone();
+            QElapsedTimer clock;
+            clock.start();
+            model.setMovies(movies());
+            fill = std::max(fill, double(clock.nsecsElapsed()) / 1e6);
+            clock.restart();
+            model.setMovies(few);
+            replace = std::max(replace, double(clock.nsecsElapsed()) / 1e6);
+            model.setMovies(movies());
+            clock.restart();
+            model.setMovies({});
+            empty = std::max(empty, double(clock.nsecsElapsed()) / 1e6);
+        }
+    }
+    state.counters["fill ms"] = fill;
+    state.counters["replace ms"] = replace;
+    state.counters["empty ms"] = empty;
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(probeAlone, idle, false)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(probeAlone, poolBusy, true)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(reply, movies_plain, Kind::Xtream, Coding::Plain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(reply, movies_gzip, Kind::Xtream, Coding::Gzip)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(reply, playlist_plain, Kind::Playlist, Coding::Plain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(reply, playlist_gzip, Kind::Playlist, Coding::Gzip)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(allMovies, xtream_plain, Kind::Xtream, Coding::Plain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(allMovies, xtream_gzip, Kind::Xtream, Coding::Gzip)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(allMovies, playlist_plain, Kind::Playlist, Coding::Plain)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(allMovies, playlist_gzip, Kind::Playlist, Coding::Gzip)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(listModel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    benchmark::Initialize(&argc, argv);
+    provider(Coding::Plain);
+    provider(Coding::Gzip);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

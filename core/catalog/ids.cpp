@@ -1,5 +1,7 @@
 #include "ids.h"
+
 #include "hash.h"
+#include "text/sharedtext.h"
 
 namespace
 {
@@ -93,6 +95,14 @@ std::optional<QString> numericPart(QStringView id)
     if (!allDigits(key))
         return std::nullopt;
     return key.toString();
+}
+
+std::optional<QString> numericPart(const QString &id)
+{
+    const qsizetype colon = id.indexOf(u':');
+    if (colon < 0 || !allDigits(QStringView(id).sliced(colon + 1)))
+        return std::nullopt;
+    return SharedText::tail(id, colon + 1);
 }
 
 } // namespace Ids

@@ -9,4 +9,6 @@ namespace Ids
 [[nodiscard]] QString fromURL(const QString &address);
 // The digits after the first colon, when that key is only digits.
 [[nodiscard]] std::optional<QString> numericPart(QStringView id);
+// The same, sharing the id's buffer instead of copying the digits.
+[[nodiscard]] std::optional<QString> numericPart(const QString &id);
 } // namespace Ids

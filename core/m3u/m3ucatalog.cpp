@@ -8,6 +8,7 @@
 #include "common/parallel.h"
 
 #include "catalog/ids.h"
+#include "text/sharedtext.h"
 #include "text/texttools.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ LiveChannel liveChannel(const M3UEntry &entry, QString &&id)
     TextTools::CleanChannel clean = TextTools::cleanChannel(entry.name);
     LiveChannel c;
     c.id = std::move(id);
-    c.name = std::move(clean.name);
+    c.name = SharedText::within(entry.name, std::move(clean.name));
     c.rawName = entry.name;
     c.badges = std::move(clean.badges);
     c.logo = entry.logo;
@@ -53,7 +54,7 @@ Movie movie(const M3UEntry &entry, QString &&id, QString &lastExt)
     Movie m;
     m.streamId = Ids::numericPart(id);
     m.id = std::move(id);
-    m.name = std::move(clean.name);
+    m.name = SharedText::within(entry.name, std::move(clean.name));
     m.rawName = entry.name;
     m.year = clean.year;
     m.badges = std::move(clean.badges);

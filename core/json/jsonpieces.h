@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/readprogress.h"
 #include "json/jsondocument.h"
 
 #include <QByteArrayView>
@@ -11,6 +12,8 @@
 // held: each piece is a run of whole elements parsed as a small array of its own.
 namespace JsonPieces
 {
+
+using Progress = ReadProgress;
 
 struct Piece {
     qsizetype begin = 0;

@@ -5,6 +5,7 @@
 #include "common/gzip.h"
 #include "demo/demo.h"
 #include "http/httpclient.h"
+#include "io/mappedfile.h"
 #include "m3u/m3u.h"
 #include "repository/playlistfile.h"
 #include "repository/replyshape.h"
@@ -59,21 +60,61 @@ QList<XtreamAccount::Param> param(const QString &name, const QString &value)
     return { { name, value } };
 }
 
-template <typename T> using Parser = QList<T> (*)(const QByteArray &);
+template <typename T> using Parser = QList<T> (*)(const QByteArray &, const ReadProgress &);
+
+// A reply at least this large is written to its file before it is parsed, and parsed from there.
+constexpr qsizetype fileReplyBytes = 1024 * 1024;
+
+QList<Category> categoryList(const QByteArray &reply, const ReadProgress &)
+{
+    return XtreamParse::categories(reply);
+}
+
+// A reply parsed in place from its file, the pages read given back as the parse goes.
+template <typename T> QList<T> parseFile(QFile &file, Parser<T> parse)
+{
+    if (const std::unique_ptr<MappedFile> mapped = MappedFile::map(file))
+        return parse(mapped->bytes(), [&mapped](qsizetype read) { mapped->releaseBefore(read); });
+    file.seek(0);
+    return parse(file.readAll(), {});
+}
+
+// The reply in a new file of the cache folder, or none when it cannot be written (a full disk).
+std::unique_ptr<QTemporaryFile> fileOf(GuardedCache &cache, const QString &name, const QByteArray &bytes)
+{
+    std::unique_ptr<QTemporaryFile> file = cache.newFile(name);
+    if (!file || file->write(bytes) != bytes.size() || !file->flush())
+        return nullptr;
+    return file;
+}
 
 // Runs on the thread pool: the cache rule once the network has answered, and the parse.
 template <typename T>
 Result<QList<T>> settleListReply(
-    GuardedCache &cache, const QString &name, const Result<QByteArray> &reply, Parser<T> parse, quint64 generation)
+    GuardedCache &cache, const QString &name, Result<QByteArray> &&reply, Parser<T> parse, quint64 generation)
 {
     const auto fallback = [&](const NuvoError &error) -> Result<QList<T>> {
         if (const std::optional<QByteArray> old = cache.readAnyAge(name))
-            return parse(*old);
+            return parse(*old, {});
         return error;
     };
     if (!reply)
         return fallback(reply.error());
-    QList<T> list = parse(reply.value());
+    // A large reply is read from its file rather than kept in memory beside the items built from it.
+    std::unique_ptr<QTemporaryFile> file
+        = reply.value().size() >= fileReplyBytes ? fileOf(cache, name, reply.value()) : nullptr;
+    if (file) {
+        reply.value() = QByteArray();
+        QList<T> list = parseFile(*file, parse);
+        if (list.isEmpty()) {
+            file->seek(0);
+            if (!ReplyShape::isJsonArray(file->readAll()))
+                return fallback(NuvoError::unexpectedResponse());
+        }
+        cache.replace(name, file->fileName(), generation);
+        return list;
+    }
+    QList<T> list = parse(reply.value(), {});
     // An error object or an HTML page in place of the list is a failure, not an empty list. Only
     // an array gives items, so the full check is needed for empty results alone.
     if (list.isEmpty() && !ReplyShape::isJsonArray(reply.value()))
@@ -81,7 +122,7 @@ Result<QList<T>> settleListReply(
     // "[]" never replaces a list the provider gave before.
     if (reply.value().size() <= 2) {
         if (const std::optional<QByteArray> old = cache.readAnyAge(name))
-            return parse(*old);
+            return parse(*old, {});
     }
     cache.write(name, reply.value(), generation);
     return list;
@@ -121,8 +162,8 @@ template <typename T>
 QFuture<std::optional<QList<T>>> readList(const Cache &cache, const QString &name, Parser<T> parse)
 {
     return QtConcurrent::run([cache, name, parse]() -> std::optional<QList<T>> {
-        if (const std::optional<QByteArray> bytes = cache->read(name, listMaxAge))
-            return parse(*bytes);
+        if (const std::unique_ptr<QFile> file = cache->open(name, listMaxAge))
+            return parseFile(*file, parse);
         return std::nullopt;
     });
 }
@@ -132,8 +173,8 @@ template <typename T>
 QFuture<Result<QList<T>>> settleList(
     const Cache &cache, const QString &name, Result<QByteArray> &&reply, Parser<T> parse, quint64 generation)
 {
-    return QtConcurrent::run([cache, name, reply = std::move(reply), parse, generation] {
-        return settleListReply<T>(*cache, name, reply, parse, generation);
+    return QtConcurrent::run([cache, name, reply = std::move(reply), parse, generation]() mutable {
+        return settleListReply<T>(*cache, name, std::move(reply), parse, generation);
     });
 }
 
@@ -352,11 +393,12 @@ QCoro::Task<Result<LiveCatalog>> Repository::live(bool force)
 QCoro::Task<Result<LiveCatalog>> Repository::xtreamLive(bool force, quint64 generation)
 {
     const Result<QList<Category>> categories = co_await cached<Category>(
-        request(u"live_categories.json"_s, u"get_live_categories"_s, 45), force, &XtreamParse::categories, generation);
+        request(u"live_categories.json"_s, u"get_live_categories"_s, 45), force, &categoryList, generation);
     if (!categories)
         co_return categories.error();
-    const Result<QList<LiveChannel>> channels = co_await cached<LiveChannel>(
-        request(u"live_streams.json"_s, u"get_live_streams"_s, 90), force, &XtreamParse::liveStreams, generation);
+    const Result<QList<LiveChannel>> channels
+        = co_await cached<LiveChannel>(request(u"live_streams.json"_s, u"get_live_streams"_s, 90), force,
+            Parser<LiveChannel>(&XtreamParse::liveStreams), generation);
     if (!channels)
         co_return channels.error();
     LiveCatalog catalog { categories.value(), channels.value() };
@@ -383,7 +425,7 @@ template <typename T> QCoro::Task<Result<QList<Category>>> Repository::categorie
         co_return copyOf(*kept);
     Result<QList<Category>> result
         = co_await list<Category>(request(Side<T>::categoriesFile.toString(), Side<T>::categoriesAction.toString(), 45),
-            force, &XtreamParse::categories, Side<T>::categoriesPart, force, m_cache->generation());
+            force, &categoryList, Side<T>::categoriesPart, force, m_cache->generation());
     if (result)
         kept = result.value();
     co_return result;
@@ -454,8 +496,8 @@ QCoro::Task<Result<QList<Series>>> Repository::allSeries(bool force)
 }
 
 template <typename T>
-QCoro::Task<Result<QList<T>>> Repository::list(XtreamList request, bool force, QList<T> (*parse)(const QByteArray &),
-    QList<T> M3UCatalog::*part, bool forcePlaylist, quint64 generation)
+QCoro::Task<Result<QList<T>>> Repository::list(
+    XtreamList request, bool force, Parser<T> parse, QList<T> M3UCatalog::*part, bool forcePlaylist, quint64 generation)
 {
     if (isXtream())
         co_return co_await cached<T>(std::move(request), force, parse, generation);
@@ -466,8 +508,7 @@ QCoro::Task<Result<QList<T>>> Repository::list(XtreamList request, bool force, Q
 }
 
 template <typename T>
-QCoro::Task<Result<QList<T>>> Repository::cached(
-    XtreamList request, bool force, QList<T> (*parse)(const QByteArray &), quint64 generation)
+QCoro::Task<Result<QList<T>>> Repository::cached(XtreamList request, bool force, Parser<T> parse, quint64 generation)
 {
     if (!force) {
         QFuture<std::optional<QList<T>>> reading = readList(m_cache, request.file, parse);

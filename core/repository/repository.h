@@ -8,6 +8,7 @@
 #include "catalog/series.h"
 #include "catalog/seriesdetails.h"
 #include "common/result.h"
+#include "io/readprogress.h"
 #include "m3u/m3ucatalog.h"
 #include "repository/guardedcache.h"
 #include "repository/livecatalog.h"
@@ -97,11 +98,12 @@ private:
     // cache generation when the caller's operation began: once the cache has been cleared since,
     // the operation's downloads are no longer written to disk.
     template <typename T>
-    QCoro::Task<Result<QList<T>>> cached(
-        XtreamList request, bool force, QList<T> (*parse)(const QByteArray &), quint64 generation);
+    QCoro::Task<Result<QList<T>>> cached(XtreamList request, bool force,
+        QList<T> (*parse)(const QByteArray &, const ReadProgress &), quint64 generation);
     template <typename T>
-    QCoro::Task<Result<QList<T>>> list(XtreamList request, bool force, QList<T> (*parse)(const QByteArray &),
-        QList<T> M3UCatalog::*part, bool forcePlaylist, quint64 generation);
+    QCoro::Task<Result<QList<T>>> list(XtreamList request, bool force,
+        QList<T> (*parse)(const QByteArray &, const ReadProgress &), QList<T> M3UCatalog::*part, bool forcePlaylist,
+        quint64 generation);
 
     // The movie and the series side of the catalogue keep the same three kinds of list, each in
     // memory once loaded; `Side<T>` (repository.cpp) names their files, actions and parsers.

@@ -168,4 +168,19 @@ QList<Series> series(const QByteArray &reply)
     return XtreamLists::series(reply, defaultChunkItems, defaultPieceBytes);
 }
 
+QList<LiveChannel> liveStreams(const QByteArray &reply, const JsonPieces::Progress &progress)
+{
+    return listOf<LiveChannel>(reply, liveChannel, defaultChunkItems, defaultPieceBytes, &progress);
+}
+
+QList<Movie> vodStreams(const QByteArray &reply, const JsonPieces::Progress &progress)
+{
+    return listOf<Movie>(reply, movie, defaultChunkItems, defaultPieceBytes, &progress);
+}
+
+QList<Series> series(const QByteArray &reply, const JsonPieces::Progress &progress)
+{
+    return listOf<Series>(reply, oneSeries, defaultChunkItems, defaultPieceBytes, &progress);
+}
+
 } // namespace XtreamParse

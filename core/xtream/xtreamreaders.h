@@ -124,8 +124,11 @@ template <typename Item> class OrderedJoin
     static_assert(std::is_nothrow_move_constructible_v<Item>, "pieces' lists are moved, not copied");
 
 public:
-    OrderedJoin(const std::vector<JsonPieces::Piece> &pieces)
+    // offset: where the pieces' text starts in the reply, for progress.
+    OrderedJoin(const std::vector<JsonPieces::Piece> &pieces, qsizetype offset, const JsonPieces::Progress *progress)
         : m_pieces(pieces)
+        , m_offset(offset)
+        , m_progress(progress)
         , m_ready(pieces.size())
     {
     }
@@ -142,6 +145,8 @@ public:
             m_out.append(std::move(next));
             m_ready[m_next].reset();
             ++m_next;
+            if (m_progress && *m_progress)
+                (*m_progress)(m_offset + bytes.end);
         }
     }
 
@@ -160,6 +165,8 @@ private:
     }
 
     const std::vector<JsonPieces::Piece> &m_pieces;
+    const qsizetype m_offset;
+    const JsonPieces::Progress *const m_progress;
     QMutex m_mutex;
     std::vector<std::optional<QList<Item>>> m_ready;
     size_t m_next = 0;
@@ -168,12 +175,13 @@ private:
 };
 
 template <typename Item>
-std::optional<QList<Item>> listOfPieces(const QByteArray &reply, const Make<Item> &make, qsizetype pieceBytes)
+std::optional<QList<Item>> listOfPieces(
+    const QByteArray &reply, const Make<Item> &make, qsizetype pieceBytes, const JsonPieces::Progress *progress)
 {
     const std::vector<JsonPieces::Piece> pieces = piecesOf(reply, pieceBytes);
     if (pieces.empty())
         return std::nullopt;
-    OrderedJoin<Item> join(pieces);
+    OrderedJoin<Item> join(pieces, reply.size() - JsonDocument::withoutByteOrderMark(reply).size(), progress);
     const bool parsed
         = forEachPiece(reply, pieces, [&](qsizetype piece, simdjson::dom::array elements, Shared &shared) {
               QList<Item> items;
@@ -192,11 +200,12 @@ std::optional<QList<Item>> listOfPieces(const QByteArray &reply, const Make<Item
     return join.take();
 }
 
+// progress, when given, hears how far the pieces have been read.
 template <typename Item>
-QList<Item> listOf(
-    const QByteArray &reply, const Make<Item> &make, qsizetype chunkItems = defaultChunkItems, qsizetype pieceBytes = 0)
+QList<Item> listOf(const QByteArray &reply, const Make<Item> &make, qsizetype chunkItems = defaultChunkItems,
+    qsizetype pieceBytes = 0, const JsonPieces::Progress *progress = nullptr)
 {
-    if (std::optional<QList<Item>> pieces = listOfPieces(reply, make, pieceBytes))
+    if (std::optional<QList<Item>> pieces = listOfPieces(reply, make, pieceBytes, progress))
         return std::move(*pieces);
     const JsonDocument doc = JsonDocument::parse(reply);
     const std::vector<Object> objects = topObjects(doc);

@@ -1,6 +1,7 @@
 #include "tst_repository/repofixture.h"
 
 #include "text/tr.h"
+#include "xtream/xtreamparse.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -39,6 +40,19 @@ void serveLive(Server &server)
 QByteArray account(const QByteArray &userInfo)
 {
     return "{\"user_info\":{" + userInfo + "},\"server_info\":{\"timezone\":\"UTC\"}}";
+}
+
+// A movie list of more than a megabyte; `inName` goes into every name.
+QByteArray largeMovies(const QByteArray &inName)
+{
+    QByteArray out = "[";
+    for (int i = 0; i < 12000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        out += (i ? "," : "") + QByteArray("{\"stream_id\":") + n + ",\"name\":\"FR - Film" + inName + n
+            + " (2019)\",\"stream_icon\":\"http://img.example/" + n + ".jpg\",\"category_id\":\""
+            + QByteArray::number(i % 7) + "\",\"container_extension\":\"mkv\"}";
+    }
+    return out + "]";
 }
 
 } // namespace
@@ -199,6 +213,56 @@ private Q_SLOTS:
             QCOMPARE(categoryIds(categories.value()), ids);
         QCOMPARE(QFile::exists(file), !fileAfter.isEmpty());
         QCOMPARE(readFile(file), fileAfter);
+    }
+
+    // A list reply of more than a megabyte is read from its file: what it gives and what it leaves
+    // on disk are what a small one gives and leaves.
+    void largeListReplies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("oldFile");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("replaces");
+        const QByteArray list = largeMovies("");
+        const QByteArray page = "<html><body>" + QByteArray(1500000, 'x') + "</body></html>";
+        QTest::addRow("list replaces") << list << true << "ok" << true;
+        QTest::addRow("list with nothing on disk") << list << false << "ok" << true;
+        QTest::addRow("list read whole (raw tabs)") << largeMovies("\t") << true << "ok" << true;
+        QTest::addRow("html page keeps the old list") << page << true << "ok" << false;
+        QTest::addRow("object around a list keeps the old list") << "{\"list\":" + list + "}" << true << "ok" << false;
+        QTest::addRow("html page with nothing on disk") << page << false << "unexpectedResponse" << false;
+    }
+    void largeListReplies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, oldFile);
+        QFETCH(QString, expected);
+        QFETCH(bool, replaces);
+        const QByteArray old = "[{\"stream_id\":1,\"name\":\"Old film\"}]";
+        Server server;
+        Cache cache;
+        server.serve(QStringLiteral("get_vod_streams"), reply);
+        auto repo = Repository::create(server.xtream(), m_http, cache.path());
+        const QString file = Cache::file(repo, QStringLiteral("vod_all.json"));
+        if (oldFile)
+            QVERIFY(writeFile(file, old) && makeOld(file, 13 * hours));
+
+        const Result<QList<Movie>> movies = wait(repo->allMovies(false));
+        QCOMPARE(outcome(movies), expected);
+        const QByteArray kept = replaces ? reply : oldFile ? old : QByteArray();
+        QCOMPARE(readFile(file), kept);
+        QCOMPARE(QDir(repo->cacheDirectory()).entryList(QDir::Files),
+            kept.isEmpty() ? QStringList() : QStringList { QStringLiteral("vod_all.json") });
+        if (!movies)
+            return;
+        QCOMPARE(movies.value(), XtreamParse::vodStreams(kept));
+        QVERIFY(!movies.value().isEmpty());
+        if (!replaces)
+            return;
+        // The same list again from the file, without the network.
+        auto again = Repository::create(server.xtream(), m_http, cache.path());
+        QCOMPARE(wait(again->allMovies(false)).value(), movies.value());
+        QCOMPARE(server.hits(QStringLiteral("get_vod_streams")), 1);
     }
 
     // The category added for channels outside every listed category.

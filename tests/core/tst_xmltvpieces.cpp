@@ -3,9 +3,13 @@
 #include "xmltv/programmefilter.h"
 #include "xmltv/xmltv.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFuture>
 #include <QRegularExpression>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
 
 #include <zlib.h>
@@ -278,6 +282,32 @@ private Q_SLOTS:
         QCOMPARE(parser.piecesJoined() > 1, inPieces);
         QCOMPARE(parser.piecesJoined() == 0, !inPieces);
         Q_UNUSED(reading);
+    }
+
+    // Readers on every thread of the pool at once, as the app starts them, still finish: a reader
+    // waiting for its pieces parses them itself when no thread is free.
+    void readsFromEveryThreadOfThePool()
+    {
+        std::mt19937 random(11);
+        const QByteArray plain = generatedGuide(random, 3000, plainProlog);
+        const QByteArray compressed = gzip(plain);
+        const QSet<QString> wanted = channels({ u"c0"_s, u"c1"_s, u"c2"_s, u"c3"_s });
+        QBuffer oneDevice;
+        oneDevice.setData(plain);
+        QVERIFY(oneDevice.open(QIODevice::ReadOnly));
+        const QStringList one = describe(XMLTV::read(oneDevice, wanted, now, 0));
+        QList<QFuture<QStringList>> readers;
+        for (int i = 0; i < 2 * QThreadPool::globalInstance()->maxThreadCount(); ++i) {
+            const QByteArray doc = i % 2 ? compressed : plain;
+            readers << QtConcurrent::run([doc, wanted] {
+                QBuffer device;
+                device.setData(doc);
+                device.open(QIODevice::ReadOnly);
+                return describe(XMLTV::read(device, wanted, now, 2048));
+            });
+        }
+        for (QFuture<QStringList> &reader : readers)
+            QCOMPARE(reader.result(), one);
     }
 };
 

@@ -13,6 +13,16 @@
 namespace M3UBuild
 {
 
+namespace
+{
+
+QString seriesKey(const QString &group, QStringView show)
+{
+    return group + QChar(0x1F) + TextTools::fold(show);
+}
+
+} // namespace
+
 QStringView Prepared::id() const
 {
     if (const auto *c = std::get_if<LiveChannel>(&item))
@@ -20,6 +30,21 @@ QStringView Prepared::id() const
     if (const auto *m = std::get_if<Movie>(&item))
         return m->id;
     return std::get<PreparedEpisode>(item).episode.id;
+}
+
+Prepared Preparer::prepare(const M3UEntry &entry)
+{
+    Prepared p = M3UBuild::prepare(entry, m_lastExt);
+    if (auto *episode = std::get_if<PreparedEpisode>(&p.item)) {
+        const QString &show = episode->marker ? episode->marker->show : episode->group;
+        if (m_lastKey.isNull() || show != m_lastShow || episode->group != m_lastGroup) {
+            m_lastGroup = episode->group;
+            m_lastShow = show;
+            m_lastKey = seriesKey(episode->group, show);
+        }
+        episode->seriesKey = m_lastKey;
+    }
+    return p;
 }
 
 IdSet::IdSet(qsizetype expected)
@@ -31,7 +56,7 @@ bool IdSet::insert(size_t hash, QStringView id)
 {
     if (2 * (m_count + 1) > m_slots.size())
         rehash(m_slots.size() * 2);
-    const quint32 h = std::max<quint32>(quint32(hash ^ (hash >> 32)), 1);
+    const quint32 h = slotHash(hash);
     for (size_t i = h & m_mask;; i = (i + 1) & m_mask) {
         Slot &slot = m_slots[i];
         if (slot.hash == 0) {
@@ -102,23 +127,22 @@ void Builder::add(Prepared &&entry)
     }
 }
 
-Builder::SeriesBuild &Builder::seriesFor(const QString &group, const std::optional<QString> &logo, const QString &show)
+Builder::SeriesBuild &Builder::seriesFor(
+    const QString &group, const std::optional<QString> &logo, const QString &show, QString &&key)
 {
     // Episodes of a show usually follow each other.
     if (m_lastSeries >= 0 && m_lastShow == show && m_series[m_lastSeries].group == group)
         return m_series[m_lastSeries];
     m_lastShow = show;
-    m_lastSeries = seriesIndex(group, logo, show);
+    m_lastSeries = seriesIndex(group, logo, show, std::move(key));
     return m_series[m_lastSeries];
 }
 
-qsizetype Builder::seriesIndex(const QString &group, const std::optional<QString> &logo, const QString &show)
+qsizetype Builder::seriesIndex(
+    const QString &group, const std::optional<QString> &logo, const QString &show, QString &&key)
 {
-    const QString rawKey = group + QChar(0x1F) + show;
-    const auto known = m_rawSeriesIndex.constFind(rawKey);
-    if (known != m_rawSeriesIndex.cend())
-        return *known;
-    QString key = group + QChar(0x1F) + TextTools::fold(show);
+    if (key.isNull())
+        key = seriesKey(group, show);
     qsizetype index = m_seriesIndex.value(key, -1);
     if (index < 0) {
         index = m_series.size();
@@ -126,14 +150,13 @@ qsizetype Builder::seriesIndex(const QString &group, const std::optional<QString
         m_seriesIndex.insert(key, index);
         m_series.append(SeriesBuild { std::move(key), group, show, logo, {} });
     }
-    m_rawSeriesIndex.insert(rawKey, index);
     return index;
 }
 
 void Builder::addEpisode(const QString &group, PreparedEpisode &&prepared)
 {
     const std::optional<M3U::EpisodeMarker> &marker = prepared.marker;
-    SeriesBuild &series = seriesFor(group, prepared.logo, marker ? marker->show : group);
+    SeriesBuild &series = seriesFor(group, prepared.logo, marker ? marker->show : group, std::move(prepared.seriesKey));
     Episode e = std::move(prepared.episode);
     e.season = marker ? marker->season : 1;
     e.number = marker ? marker->episode : int(series.episodes.size()) + 1;

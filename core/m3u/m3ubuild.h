@@ -23,6 +23,9 @@ struct PreparedEpisode {
     QString group;
     std::optional<M3U::EpisodeMarker> marker;
     std::optional<QString> logo;
+    // The series it joins (its group and show, folded), made where the entry was prepared; made
+    // when placed where it is null.
+    QString seriesKey;
 };
 
 // One entry with its per-entry work done (id and its hash, kind, cleaned name), ready to be placed.
@@ -37,6 +40,20 @@ struct Prepared {
 // lastExt: the extension of the entry prepared before on the same thread, shared when the same.
 [[nodiscard]] Prepared prepare(const M3UEntry &entry, QString &lastExt);
 
+// Prepares the entries of one piece, one after the other, the episodes with their series' key:
+// folding a show's name is work for the pool, done once per run of its episodes.
+class Preparer
+{
+public:
+    [[nodiscard]] Prepared prepare(const M3UEntry &entry);
+
+private:
+    QString m_lastExt;
+    QString m_lastGroup;
+    QString m_lastShow;
+    QString m_lastKey;
+};
+
 // The ids seen so far, hashed where the entries were prepared: placing entries in order then costs
 // one probe each. A slot keeps where the id's characters are, which the catalogue's items hold.
 class IdSet
@@ -45,6 +62,7 @@ public:
     explicit IdSet(qsizetype expected);
     // False when the id was there already. The id's text must outlive the set.
     bool insert(size_t hash, QStringView id);
+    void prefetch(size_t hash) const { __builtin_prefetch(m_slots.data() + (slotHash(hash) & m_mask)); }
 
 private:
     struct Slot {
@@ -54,6 +72,11 @@ private:
         quint32 hash = 0;
     };
     void rehash(size_t size);
+    static quint32 slotHash(size_t hash)
+    {
+        const auto folded = quint32(hash ^ (hash >> 32));
+        return folded != 0 ? folded : 1;
+    }
 
     std::vector<Slot> m_slots;
     size_t m_mask = 0;
@@ -81,6 +104,8 @@ public:
     // expectedEntries: room made at once for the ids (the set grows past it).
     explicit Builder(qsizetype expectedEntries);
     void add(Prepared &&entry);
+    // Asks for the memory that placing an entry with that id's hash will read.
+    void prefetch(size_t idHash) const { m_ids.prefetch(idHash); }
     [[nodiscard]] M3UCatalog finish(std::optional<QString> epgURL);
 
 private:
@@ -93,8 +118,10 @@ private:
     };
 
     void addEpisode(const QString &group, PreparedEpisode &&prepared);
-    [[nodiscard]] SeriesBuild &seriesFor(const QString &group, const std::optional<QString> &logo, const QString &show);
-    [[nodiscard]] qsizetype seriesIndex(const QString &group, const std::optional<QString> &logo, const QString &show);
+    [[nodiscard]] SeriesBuild &seriesFor(
+        const QString &group, const std::optional<QString> &logo, const QString &show, QString &&key);
+    [[nodiscard]] qsizetype seriesIndex(
+        const QString &group, const std::optional<QString> &logo, const QString &show, QString &&key);
     [[nodiscard]] static Series makeSeries(SeriesBuild &build);
 
     IdSet m_ids;
@@ -103,8 +130,6 @@ private:
     QList<Movie> m_movies;
     QList<SeriesBuild> m_series;
     QHash<QString, qsizetype> m_seriesIndex;
-    // The same key as written, so that folding runs once per distinct show text.
-    QHash<QString, qsizetype> m_rawSeriesIndex;
     QString m_lastShow;
     qsizetype m_lastSeries = -1;
 };

@@ -127,9 +127,9 @@ M3UCatalog build(const M3UPieces::Pieces &pieces)
         const M3UPieces::Piece &piece = pieces.pieces[size_t(k)];
         std::vector<Prepared> &out = prepared[size_t(k)];
         out.reserve(size_t(piece.text.size() / 200 + 1));
-        QString lastExt;
+        Preparer preparer;
         guides[size_t(k)] = M3ULines::read(
-            piece.text, [&](M3UEntry &&entry) { out.push_back(prepare(entry, lastExt)); }, piece.first);
+            piece.text, [&](M3UEntry &&entry) { out.push_back(preparer.prepare(entry)); }, piece.first);
     });
     // An entry takes two lines of a couple of hundred characters: room for the ids at once spares
     // rehashing a set of a hundred thousand.

@@ -59,9 +59,9 @@ struct M3UStream::Shared {
         const QStringView lines = text.sliced(decoded.first, decoded.last - decoded.first);
         // An entry takes two lines of a couple of hundred characters.
         out.entries.reserve(size_t(lines.size() / 400 + 1));
-        QString lastExt;
+        Preparer preparer;
         out.guide = M3ULines::read(
-            lines, [&](M3UEntry &&entry) { out.entries.push_back(prepare(entry, lastExt)); }, false);
+            lines, [&](M3UEntry &&entry) { out.entries.push_back(preparer.prepare(entry)); }, false);
         return out;
     }
 
@@ -185,17 +185,23 @@ void M3UStream::place(Done &&done)
         return;
     readSeam();
     m_seam = std::move(done.tail);
-    for (Prepared &entry : done.entries)
-        m_builder->add(std::move(entry));
+    // The ids' slots are asked for a few entries ahead: placing is the one part done in order.
+    constexpr size_t ahead = 8;
+    std::vector<Prepared> &entries = done.entries;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i + ahead < entries.size())
+            m_builder->prefetch(entries[i + ahead].idHash);
+        m_builder->add(std::move(entries[i]));
+    }
     if (done.guide)
         m_guide = std::move(done.guide);
 }
 
 void M3UStream::readSeam()
 {
-    QString lastExt;
+    Preparer preparer;
     std::optional<QString> guide = M3ULines::read(
-        m_seam, [&](M3UEntry &&entry) { m_builder->add(prepare(entry, lastExt)); }, m_seamStartsPlaylist);
+        m_seam, [&](M3UEntry &&entry) { m_builder->add(preparer.prepare(entry)); }, m_seamStartsPlaylist);
     if (guide)
         m_guide = std::move(guide);
     m_seamStartsPlaylist = false;

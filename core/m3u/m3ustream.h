@@ -25,7 +25,7 @@ class Builder;
 class M3UStream
 {
 public:
-    static constexpr qsizetype defaultPieceBytes = 256 * 1024;
+    static constexpr qsizetype defaultPieceBytes = 128 * 1024;
 
     // expectedBytes: the playlist's size when known, for room made at once.
     explicit M3UStream(qsizetype pieceBytes = defaultPieceBytes, qint64 expectedBytes = 0);

@@ -1,5 +1,6 @@
 #include "appmodel.h"
 
+#include "common/disposal.h"
 #include "embeddedaccount.h"
 #include "http/httpclient.h"
 #include "lang.h"
@@ -75,7 +76,8 @@ void AppModel::setPlayer(const std::optional<PlayerRequest> &request)
 {
     if (m_player == request)
         return;
-    m_player = request;
+    // A live request holds its own copy of the channels the player zaps through.
+    Disposal::later(std::exchange(m_player, request));
     Q_EMIT playerChanged();
 }
 
@@ -312,8 +314,8 @@ void AppModel::setLive(const std::optional<LiveCatalog> &live)
 {
     if (m_live == live)
         return;
-    m_live = live;
-    m_channelIndex.clear();
+    // The catalogue that goes may be the last reference to a hundred thousand channels.
+    Disposal::later(std::make_tuple(std::exchange(m_live, live), std::exchange(m_channelIndex, {})));
     if (m_live) {
         for (qsizetype i = 0; i < m_live->channels.size(); ++i) {
             const QString &id = m_live->channels.at(i).id;

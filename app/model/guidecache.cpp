@@ -1,5 +1,6 @@
 #include "guidecache.h"
 
+#include "common/disposal.h"
 #include "repository/repository.h"
 
 #include <QPointer>
@@ -54,7 +55,7 @@ void GuideCache::clear()
     m_requested.clear();
     if (m_programmes.isEmpty())
         return;
-    m_programmes.clear();
+    Disposal::later(std::exchange(m_programmes, {}));
     ++m_revision;
     Q_EMIT guideChanged();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/disposal.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QSet>
@@ -9,6 +11,7 @@
 // A list model whose rows are replaced by row changes, never by a reset: the rows both lists
 // share at their start and end stay (their roles are updated when their value changed), and only
 // the part in between is removed and inserted, so a view keeps its place and its delegates.
+// Rows that go are freed on the thread pool: a list of a hundred thousand takes long to free.
 class RowListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -36,10 +39,11 @@ protected:
         while (tail < oldCount - head && tail < newCount - head
             && rows.at(oldCount - 1 - tail).id == next.at(newCount - 1 - tail).id)
             ++tail;
+        // The old value goes to `next`, which is freed with the rest.
         const auto update = [&](qsizetype row, qsizetype from) {
             if (rows.at(row) == next.at(from))
                 return;
-            rows[row] = std::move(next[from]);
+            std::swap(rows[row], next[from]);
             const QModelIndex at = index(int(row));
             Q_EMIT dataChanged(at, at);
         };
@@ -49,18 +53,40 @@ protected:
             update(oldCount - 1 - i, newCount - 1 - i);
         if (oldCount - tail > head) {
             beginRemoveRows({}, int(head), int(oldCount - tail - 1));
-            rows.remove(head, oldCount - tail - head);
+            removeRows(rows, head, oldCount - tail - head);
             endRemoveRows();
         }
         if (newCount - tail > head) {
             beginInsertRows({}, int(head), int(newCount - tail - 1));
-            rows.insert(head, newCount - tail - head, Row());
-            for (qsizetype i = head; i < newCount - tail; ++i)
-                rows[i] = std::move(next[i]);
+            if (rows.isEmpty()) {
+                rows = std::exchange(next, QList<Row>());
+            } else {
+                rows.insert(head, newCount - tail - head, Row());
+                for (qsizetype i = head; i < newCount - tail; ++i)
+                    std::swap(rows[i], next[i]);
+            }
             endInsertRows();
         }
+        Disposal::later(std::move(next));
         if (oldCount != newCount)
             Q_EMIT countChanged();
+    }
+
+    // Removes `count` rows from `first` on, freeing them on the pool when they are many.
+    template <typename Row> static void removeRows(QList<Row> &rows, qsizetype first, qsizetype count)
+    {
+        constexpr qsizetype few = 256;
+        if (count < few) {
+            rows.remove(first, count);
+            return;
+        }
+        QList<Row> kept;
+        kept.reserve(rows.size() - count);
+        for (qsizetype i = 0; i < first; ++i)
+            kept.append(std::move(rows[i]));
+        for (qsizetype i = first + count; i < rows.size(); ++i)
+            kept.append(std::move(rows[i]));
+        Disposal::later(std::exchange(rows, std::move(kept)));
     }
 
     // Says that some roles of every row with one of these ids changed.

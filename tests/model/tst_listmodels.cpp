@@ -103,6 +103,17 @@ private Q_SLOTS:
         QTest::addRow("kept rows changed")
             << u"a b c"_s << u"a* b c*"_s << none << none << QStringList { u"0-0"_s, u"2-2"_s };
         QTest::addRow("repeated id") << u"a a b"_s << u"a b"_s << QStringList { u"1-1"_s } << none << none;
+        // Enough rows that the ones going are handed to the pool.
+        QStringList many;
+        for (int i = 0; i < 300; ++i)
+            many.append(u"m%1"_s.arg(i));
+        const QString m = many.join(u' ');
+        QTest::addRow("many removed between kept rows")
+            << u"a b %1 y z"_s.arg(m) << u"a b x z"_s << QStringList { u"2-302"_s } << QStringList { u"2-2"_s } << none;
+        QTest::addRow("few removed between many kept")
+            << u"%1 b c %1"_s.arg(m) << u"%1 %1"_s.arg(m) << QStringList { u"300-301"_s } << none << none;
+        QTest::addRow("many all replaced")
+            << m << u"x y"_s << QStringList { u"0-299"_s } << QStringList { u"0-1"_s } << none;
     }
     void replaceRows()
     {

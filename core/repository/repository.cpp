@@ -62,9 +62,6 @@ QList<XtreamAccount::Param> param(const QString &name, const QString &value)
 
 template <typename T> using Parser = QList<T> (*)(const QByteArray &, const ReadProgress &);
 
-// A reply at least this large is written to its file before it is parsed, and parsed from there.
-constexpr qsizetype fileReplyBytes = 1024 * 1024;
-
 QList<Category> categoryList(const QByteArray &reply, const ReadProgress &)
 {
     return XtreamParse::categories(reply);
@@ -79,46 +76,49 @@ template <typename T> QList<T> parseFile(QFile &file, Parser<T> parse)
     return parse(file.readAll(), {});
 }
 
-// The reply in a new file of the cache folder, or none when it cannot be written (a full disk).
-std::unique_ptr<QTemporaryFile> fileOf(GuardedCache &cache, const QString &name, const QByteArray &bytes)
+// The list of the cached file of any age in place of a failed or unusable reply, else the failure.
+template <typename T>
+Result<QList<T>> oldListOr(GuardedCache &cache, const QString &name, Parser<T> parse, const NuvoError &error)
 {
-    std::unique_ptr<QTemporaryFile> file = cache.newFile(name);
-    if (!file || file->write(bytes) != bytes.size() || !file->flush())
-        return nullptr;
-    return file;
+    if (const std::optional<QByteArray> old = cache.readAnyAge(name))
+        return parse(*old, {});
+    return error;
+}
+
+// Runs on the thread pool: the cache rule on a reply in a new file of the cache folder, read in
+// place through the open file (a clear of the cache may have removed its name already).
+template <typename T>
+Result<QList<T>> settleListFile(
+    GuardedCache &cache, const QString &name, QTemporaryFile &file, Parser<T> parse, quint64 generation)
+{
+    QList<T> list = parseFile(file, parse);
+    if (list.isEmpty()) {
+        file.seek(0);
+        const QByteArray bytes = file.readAll();
+        if (!ReplyShape::isJsonArray(bytes))
+            return oldListOr(cache, name, parse, NuvoError::unexpectedResponse());
+        if (bytes.size() <= 2) {
+            if (const std::optional<QByteArray> old = cache.readAnyAge(name))
+                return parse(*old, {});
+        }
+    }
+    if (cache.replace(name, file.fileName(), generation))
+        file.setAutoRemove(false);
+    return list;
 }
 
 // Runs on the thread pool: the cache rule once the network has answered, and the parse.
 template <typename T>
 Result<QList<T>> settleListReply(
-    GuardedCache &cache, const QString &name, Result<QByteArray> &&reply, Parser<T> parse, quint64 generation)
+    GuardedCache &cache, const QString &name, const Result<QByteArray> &reply, Parser<T> parse, quint64 generation)
 {
-    const auto fallback = [&](const NuvoError &error) -> Result<QList<T>> {
-        if (const std::optional<QByteArray> old = cache.readAnyAge(name))
-            return parse(*old, {});
-        return error;
-    };
     if (!reply)
-        return fallback(reply.error());
-    // A large reply is read from its file rather than kept in memory beside the items built from it.
-    std::unique_ptr<QTemporaryFile> file
-        = reply.value().size() >= fileReplyBytes ? fileOf(cache, name, reply.value()) : nullptr;
-    if (file) {
-        reply.value() = QByteArray();
-        QList<T> list = parseFile(*file, parse);
-        if (list.isEmpty()) {
-            file->seek(0);
-            if (!ReplyShape::isJsonArray(file->readAll()))
-                return fallback(NuvoError::unexpectedResponse());
-        }
-        cache.replace(name, file->fileName(), generation);
-        return list;
-    }
+        return oldListOr(cache, name, parse, reply.error());
     QList<T> list = parse(reply.value(), {});
     // An error object or an HTML page in place of the list is a failure, not an empty list. Only
     // an array gives items, so the full check is needed for empty results alone.
     if (list.isEmpty() && !ReplyShape::isJsonArray(reply.value()))
-        return fallback(NuvoError::unexpectedResponse());
+        return oldListOr(cache, name, parse, NuvoError::unexpectedResponse());
     // "[]" never replaces a list the provider gave before.
     if (reply.value().size() <= 2) {
         if (const std::optional<QByteArray> old = cache.readAnyAge(name))
@@ -168,13 +168,25 @@ QFuture<std::optional<QList<T>>> readList(const Cache &cache, const QString &nam
     });
 }
 
+// A reply downloaded into a new file of the cache folder.
+template <typename T>
+QFuture<Result<QList<T>>> settleDownload(const Cache &cache, const QString &name,
+    const std::shared_ptr<QTemporaryFile> &file, const Result<qint64> &downloaded, Parser<T> parse, quint64 generation)
+{
+    return QtConcurrent::run([cache, name, file, downloaded, parse, generation] {
+        if (!downloaded)
+            return oldListOr(*cache, name, parse, downloaded.error());
+        return settleListFile(*cache, name, *file, parse, generation);
+    });
+}
+
 // Takes the reply so that its last reference, and so its memory, goes on the pool too.
 template <typename T>
 QFuture<Result<QList<T>>> settleList(
     const Cache &cache, const QString &name, Result<QByteArray> &&reply, Parser<T> parse, quint64 generation)
 {
-    return QtConcurrent::run([cache, name, reply = std::move(reply), parse, generation]() mutable {
-        return settleListReply<T>(*cache, name, std::move(reply), parse, generation);
+    return QtConcurrent::run([cache, name, reply = std::move(reply), parse, generation] {
+        return settleListReply<T>(*cache, name, reply, parse, generation);
     });
 }
 
@@ -515,6 +527,20 @@ QCoro::Task<Result<QList<T>>> Repository::cached(XtreamList request, bool force,
         const std::optional<QList<T>> fresh = co_await reading;
         if (fresh)
             co_return *fresh;
+    }
+    // Streamed into a file of the cache folder and read in place from there: a list of a hundred
+    // thousand items never has its reply whole in memory. A cache cleared since the load began gets
+    // no file, and a file that cannot be written (a full disk) costs only the copy on disk.
+    const std::shared_ptr<QTemporaryFile> file
+        = m_xtream && m_cache->generation() == generation ? m_cache->newFile(request.file) : nullptr;
+    if (file) {
+        const Result<qint64> downloaded
+            = co_await m_xtream->download(request.action, request.params, request.timeoutSecs, file.get());
+        if (downloaded || file->error() == QFileDevice::NoError) {
+            QFuture<Result<QList<T>>> settling
+                = settleDownload(m_cache, request.file, file, downloaded, parse, generation);
+            co_return co_await settling;
+        }
     }
     Result<QByteArray> reply = co_await raw(request.action, request.params, request.timeoutSecs);
     QFuture<Result<QList<T>>> settling = settleList(m_cache, request.file, std::move(reply), parse, generation);

@@ -19,6 +19,15 @@ QCoro::Task<Result<QByteArray>> fetch(XtreamAccount account, HTTPClient *http, s
     co_return co_await http->data(*url, timeoutSecs);
 }
 
+QCoro::Task<Result<qint64>> fetchToFile(XtreamAccount account, HTTPClient *http, std::optional<QString> action,
+    QList<XtreamAccount::Param> params, double timeoutSecs, QIODevice *file)
+{
+    const std::optional<QUrl> url = account.apiURL(action, params);
+    if (!url)
+        co_return NuvoError::badAddress();
+    co_return co_await http->download(*url, timeoutSecs, file, HTTPClient::maxBodySize);
+}
+
 QCoro::Task<Result<QList<Programme>>> fetchGuide(XtreamClient client, QString streamId, int limit)
 {
     // Built before the co_await: g++ 12 rejects braced temporaries inside a co_await operand.
@@ -36,6 +45,12 @@ QCoro::Task<Result<QByteArray>> XtreamClient::get(
     std::optional<QString> action, QList<XtreamAccount::Param> params, double timeoutSecs) const
 {
     return fetch(account, http, std::move(action), std::move(params), timeoutSecs);
+}
+
+QCoro::Task<Result<qint64>> XtreamClient::download(
+    std::optional<QString> action, QList<XtreamAccount::Param> params, double timeoutSecs, QIODevice *file) const
+{
+    return fetchToFile(account, http, std::move(action), std::move(params), timeoutSecs, file);
 }
 
 QCoro::Task<Result<QList<Programme>>> XtreamClient::shortEPG(const QString &streamId, int limit) const

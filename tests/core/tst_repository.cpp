@@ -265,6 +265,36 @@ private Q_SLOTS:
         QCOMPARE(server.hits(QStringLiteral("get_vod_streams")), 1);
     }
 
+    // A list still loads when the cache is cleared during its download, and nothing goes back on
+    // disk; a gzip-coded list is stored inflated.
+    void listDownloads_data()
+    {
+        QTest::addColumn<bool>("gzip");
+        QTest::addColumn<bool>("clear");
+        QTest::addRow("cleared while loading") << false << true;
+        QTest::addRow("gzip-coded") << true << false;
+    }
+    void listDownloads()
+    {
+        QFETCH(bool, gzip);
+        QFETCH(bool, clear);
+        const QByteArray list = largeMovies("");
+        Server server;
+        Cache cache;
+        server.serve(QStringLiteral("get_vod_streams"),
+            { .body = list, .gzipEncoded = gzip, .pieces = 2, .pieceIntervalMs = 300 });
+        auto repo = Repository::create(server.xtream(), m_http, cache.path());
+        std::optional<QCoro::Task<Result<QList<Movie>>>> load(repo->allMovies(false));
+        QTest::qWait(150);
+        if (clear)
+            repo->clearCache();
+        const Result<QList<Movie>> movies = wait(std::move(*load));
+        QCOMPARE(movies.value(), XtreamParse::vodStreams(list));
+        const QString file = Cache::file(repo, QStringLiteral("vod_all.json"));
+        QCOMPARE(readFile(file), clear ? QByteArray() : list);
+        QCOMPARE(QDir(repo->cacheDirectory()).exists(), !clear);
+    }
+
     // The category added for channels outside every listed category.
     void otherCategory_data()
     {

@@ -7,6 +7,7 @@
 #include "http/httpclient.h"
 #include "io/mappedfile.h"
 #include "m3u/m3u.h"
+#include "repository/playlistdownload.h"
 #include "repository/playlistfile.h"
 #include "repository/replyshape.h"
 #include "text/tr.h"
@@ -217,14 +218,13 @@ struct Downloaded {
     bool stored = false;
 };
 
-// A downloaded playlist file, read in parts and kept in place of the cached one only once it proved
-// to hold something: a broken download must not replace a good copy.
+// The downloaded playlist's catalogue, and its file kept in place of the cached one only once it
+// proved to hold something: a broken download must not replace a good copy.
 QFuture<Downloaded> keepDownload(const Cache &cache, const std::shared_ptr<QTemporaryFile> &downloaded,
-    const std::optional<QString> &sourceGuide, quint64 generation)
+    const std::shared_ptr<PlaylistDownload> &read, const std::optional<QString> &sourceGuide, quint64 generation)
 {
-    return QtConcurrent::run([cache, downloaded, sourceGuide, generation] {
-        // Read through the open file: a clear of the cache may have removed its name already.
-        Downloaded out { withGuide(PlaylistFile::read(*downloaded), sourceGuide) };
+    return QtConcurrent::run([cache, downloaded, read, sourceGuide, generation] {
+        Downloaded out { withGuide(read->finish(), sourceGuide) };
         out.stored = !isEmpty(out.catalog) && cache->replace(playlistFile, downloaded->fileName(), generation);
         return out;
     });
@@ -577,19 +577,22 @@ QCoro::Task<Result<M3UCatalog>> Repository::downloadPlaylist(quint64 generation)
     const QUrl url(m_source.playlistSource()->url, QUrl::TolerantMode);
     if (!HTTPClient::isFetchable(url))
         co_return NuvoError::badAddress();
-    // Streamed into the cache folder and read from there in parts: a playlist of a hundred
+    // Streamed into the cache folder and parsed from there as it grows: a playlist of a hundred
     // megabytes never sits whole in memory. A cache cleared since the load began gets no file.
     const std::shared_ptr<QTemporaryFile> file
         = m_cache->generation() == generation ? m_cache->newFile(playlistFile) : nullptr;
     if (!file)
         co_return co_await fetchPlaylist(url, generation);
-    const Result<qint64> downloaded = co_await m_http.download(url, 120, file.get(), HTTPClient::maxBodySize);
+    const auto reading = std::make_shared<PlaylistDownload>(file);
+    const Result<qint64> downloaded = co_await m_http.download(url, 120, reading->device(), HTTPClient::maxBodySize);
+    if (!downloaded)
+        reading->abandon();
     // A file that could not be written (a full disk) costs the copy on disk, not the playlist.
     if (!downloaded && file->error() != QFileDevice::NoError)
         co_return co_await fetchPlaylist(url, generation);
     if (!downloaded)
         co_return co_await oldPlaylist(downloaded.error());
-    QFuture<Downloaded> keeping = keepDownload(m_cache, file, m_source.playlistSource()->epg, generation);
+    QFuture<Downloaded> keeping = keepDownload(m_cache, file, reading, m_source.playlistSource()->epg, generation);
     Downloaded kept = co_await keeping;
     if (kept.stored)
         file->setAutoRemove(false);

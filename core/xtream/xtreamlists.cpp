@@ -2,8 +2,8 @@
 
 #include "text/sharedtext.h"
 #include "text/texttools.h"
+#include "xtream/xtreamlistbuild.h"
 #include "xtream/xtreamparse.h"
-#include "xtream/xtreamreaders.h"
 
 #include <QSet>
 

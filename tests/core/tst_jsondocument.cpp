@@ -234,6 +234,29 @@ private Q_SLOTS:
         QCOMPARE(XtreamLists::series(reply, one, pieceBytes), XtreamLists::series(reply, one));
     }
 
+    // Items hold each id once and share the values that repeat from item to item: the provider's
+    // id is the end of the item's id (still followed by a zero), equal category ids and badge
+    // lists are one buffer.
+    void itemsShareTheirTexts()
+    {
+        constexpr qsizetype one = std::numeric_limits<qsizetype>::max() / 4;
+        const QByteArray reply = "[{\"stream_id\":7,\"series_id\":7,\"name\":\"Film 4K\",\"category_id\":\"3\"},"
+                                 "{\"stream_id\":\"8\",\"series_id\":8,\"name\":\"Autre 4K\",\"category_id\":\"3\"}]";
+        const auto sharesEnd = [](const QString &id, const QString &part) {
+            return part.constData() + part.size() == id.constData() + id.size() && part.utf16()[part.size()] == 0;
+        };
+        const QList<Movie> movies = XtreamLists::vodStreams(reply, one);
+        QCOMPARE(movies.size(), 2);
+        for (const Movie &m : movies)
+            QVERIFY(sharesEnd(m.id, *m.streamId));
+        QCOMPARE(movies[0].categoryId.constData(), movies[1].categoryId.constData());
+        QCOMPARE(movies[0].badges.constData(), movies[1].badges.constData());
+        for (const LiveChannel &c : XtreamLists::liveStreams(reply, one))
+            QVERIFY(sharesEnd(c.id, *c.streamId));
+        for (const Series &series : XtreamLists::series(reply, one))
+            QVERIFY(sharesEnd(series.id, series.seriesId));
+    }
+
     // Cuts fall only between an object's end and the next object's start, about pieceBytes apart.
     void cutBetweenObjects_data()
     {

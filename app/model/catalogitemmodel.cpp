@@ -2,20 +2,6 @@
 
 #include "appmodel.h"
 
-namespace
-{
-
-template <typename T> QList<CatalogItemModel::Row> rowsOf(const QList<T> &items)
-{
-    QList<CatalogItemModel::Row> rows;
-    rows.reserve(items.size());
-    for (const T &item : items)
-        rows.append({ item.id, item });
-    return rows;
-}
-
-} // namespace
-
 CatalogItemModel::CatalogItemModel(QObject *parent)
     : CatalogItemModel(AppModel::instance(), parent)
 {
@@ -29,14 +15,35 @@ CatalogItemModel::CatalogItemModel(AppModel *app, QObject *parent)
     LibraryStore *library = app->library();
     connect(library, &LibraryStore::favoritesChanged, this, [this](const QStringList &ids) {
         readLibrary();
-        rowsChanged(m_rows, ids, { FavoriteRole });
+        changed(ids, { FavoriteRole });
     });
     connect(library, &LibraryStore::watchedChanged, this, [this](const QStringList &ids) {
         readLibrary();
-        rowsChanged(m_rows, ids, { WatchedRole });
+        changed(ids, { WatchedRole });
     });
     connect(library, &LibraryStore::positionsChanged, this,
-        [this](const QStringList &ids) { rowsChanged(m_rows, ids, { ProgressRole }); });
+        [this](const QStringList &ids) { changed(ids, { ProgressRole }); });
+}
+
+void CatalogItemModel::changed(const QStringList &ids, const QList<int> &roles)
+{
+    if (m_isSeries)
+        rowsChanged(m_series, ids, roles);
+    else
+        rowsChanged(m_movies, ids, roles);
+}
+
+template <typename T> void CatalogItemModel::setItems(QList<T> &rows, const QList<T> &items, bool series)
+{
+    if (m_isSeries != series && size() > 0) {
+        beginRemoveRows({}, 0, int(size() - 1));
+        Disposal::later(std::make_tuple(std::exchange(m_movies, {}), std::exchange(m_series, {})));
+        endRemoveRows();
+        if (items.isEmpty())
+            Q_EMIT countChanged();
+    }
+    m_isSeries = series;
+    replaceRows(rows, items);
 }
 
 void CatalogItemModel::readLibrary()
@@ -53,43 +60,39 @@ void CatalogItemModel::readLibrary()
 
 void CatalogItemModel::setMovies(const QList<Movie> &movies)
 {
-    replaceRows(m_rows, rowsOf(movies));
+    setItems(m_movies, movies, false);
 }
 
 void CatalogItemModel::setSeries(const QList<Series> &series)
 {
-    replaceRows(m_rows, rowsOf(series));
+    setItems(m_series, series, true);
 }
 
 std::optional<Movie> CatalogItemModel::movieAt(int row) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (m_isSeries || row < 0 || row >= m_movies.size())
         return std::nullopt;
-    if (const Movie *movie = std::get_if<Movie>(&m_rows.at(row).item))
-        return *movie;
-    return std::nullopt;
+    return m_movies.at(row);
 }
 
 std::optional<Series> CatalogItemModel::seriesAt(int row) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (!m_isSeries || row < 0 || row >= m_series.size())
         return std::nullopt;
-    if (const Series *series = std::get_if<Series>(&m_rows.at(row).item))
-        return *series;
-    return std::nullopt;
+    return m_series.at(row);
 }
 
 QVariant CatalogItemModel::itemAt(int row) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= size())
         return {};
-    return std::visit([](const auto &item) { return QVariant::fromValue(item); }, m_rows.at(row).item);
+    return m_isSeries ? QVariant::fromValue(m_series.at(row)) : QVariant::fromValue(m_movies.at(row));
 }
 
 int CatalogItemModel::indexOf(const QString &id) const
 {
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (m_rows.at(i).id == id)
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (idAt(i) == id)
             return int(i);
     }
     return -1;
@@ -97,22 +100,22 @@ int CatalogItemModel::indexOf(const QString &id) const
 
 int CatalogItemModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(size());
 }
 
 QVariant CatalogItemModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Row &row = m_rows.at(index.row());
-    const Movie *movie = std::get_if<Movie>(&row.item);
-    const Series *series = std::get_if<Series>(&row.item);
+    const Movie *movie = m_isSeries ? nullptr : &m_movies.at(index.row());
+    const Series *series = m_isSeries ? &m_series.at(index.row()) : nullptr;
+    const QString &id = movie ? movie->id : series->id;
     const auto optional = [](const auto &value) { return value ? QVariant(*value) : QVariant(); };
     switch (role) {
     case ItemRole:
         return itemAt(index.row());
     case IdRole:
-        return row.id;
+        return id;
     case Qt::DisplayRole:
     case TitleRole:
         return movie ? movie->name : series->name;
@@ -128,13 +131,13 @@ QVariant CatalogItemModel::data(const QModelIndex &index, int role) const
         return movie ? movie->badges : QStringList();
     case ProgressRole: {
         const std::optional<PlaybackPosition> at
-            = m_app ? m_app->library()->data().resume(row.id) : std::optional<PlaybackPosition>();
+            = m_app ? m_app->library()->data().resume(id) : std::optional<PlaybackPosition>();
         return at && at->duration > 0 ? std::clamp(at->position / at->duration, 0.0, 1.0) : 0.0;
     }
     case WatchedRole:
-        return m_watched.contains(row.id);
+        return m_watched.contains(id);
     case FavoriteRole:
-        return m_favorites.contains(row.id);
+        return m_favorites.contains(id);
     case IsSeriesRole:
         return series != nullptr;
     default:

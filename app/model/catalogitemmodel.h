@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QSet>
 #include <optional>
-#include <variant>
 
 class AppModel;
 
@@ -53,17 +52,19 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
-    struct Row {
-        QString id;
-        std::variant<Movie, Series> item;
-        bool operator==(const Row &) const = default;
-    };
-
 private:
     void readLibrary();
+    [[nodiscard]] qsizetype size() const { return m_isSeries ? m_series.size() : m_movies.size(); }
+    [[nodiscard]] QString idAt(qsizetype row) const { return m_isSeries ? m_series.at(row).id : m_movies.at(row).id; }
+    // The rows are the caller's list itself (shared, not copied); a list of the other kind
+    // first removes every row.
+    template <typename T> void setItems(QList<T> &rows, const QList<T> &items, bool series);
+    void changed(const QStringList &ids, const QList<int> &roles);
 
     QPointer<AppModel> m_app;
-    QList<Row> m_rows;
+    QList<Movie> m_movies;
+    QList<Series> m_series;
+    bool m_isSeries = false;
     QSet<QString> m_favorites;
     QSet<QString> m_watched;
 };

@@ -32,6 +32,9 @@ protected:
     {
         const qsizetype oldCount = rows.size();
         const qsizetype newCount = next.size();
+        // The very same list (shared): every row is kept as it is.
+        if (oldCount == newCount && rows.constData() == next.constData())
+            return;
         qsizetype head = 0;
         while (head < oldCount && head < newCount && rows.at(head).id == next.at(head).id)
             ++head;
@@ -39,11 +42,12 @@ protected:
         while (tail < oldCount - head && tail < newCount - head
             && rows.at(oldCount - 1 - tail).id == next.at(newCount - 1 - tail).id)
             ++tail;
-        // The old value goes to `next`, which is freed with the rest.
+        // Rows are copied out of `next`, which may be the caller's own list: taking them would
+        // copy it whole first.
         const auto update = [&](qsizetype row, qsizetype from) {
             if (rows.at(row) == next.at(from))
                 return;
-            std::swap(rows[row], next[from]);
+            rows[row] = next.at(from);
             const QModelIndex at = index(int(row));
             Q_EMIT dataChanged(at, at);
         };
@@ -63,7 +67,7 @@ protected:
             } else {
                 rows.insert(head, newCount - tail - head, Row());
                 for (qsizetype i = head; i < newCount - tail; ++i)
-                    std::swap(rows[i], next[i]);
+                    rows[i] = next.at(i);
             }
             endInsertRows();
         }
@@ -72,20 +76,28 @@ protected:
             Q_EMIT countChanged();
     }
 
-    // Removes `count` rows from `first` on, freeing them on the pool when they are many.
+    // Removes `count` rows from `first` on, freeing them on the pool when they are many. Rows
+    // shared with the caller's list are copied out rather than the whole list copied first.
     template <typename Row> static void removeRows(QList<Row> &rows, qsizetype first, qsizetype count)
     {
         constexpr qsizetype few = 256;
-        if (count < few) {
+        const bool own = rows.isDetached();
+        if (own && count < few) {
             rows.remove(first, count);
             return;
         }
         QList<Row> kept;
         kept.reserve(rows.size() - count);
+        const auto keep = [&](qsizetype i) {
+            if (own)
+                kept.append(std::move(rows[i]));
+            else
+                kept.append(rows.at(i));
+        };
         for (qsizetype i = 0; i < first; ++i)
-            kept.append(std::move(rows[i]));
+            keep(i);
         for (qsizetype i = first + count; i < rows.size(); ++i)
-            kept.append(std::move(rows[i]));
+            keep(i);
         Disposal::later(std::exchange(rows, std::move(kept)));
     }
 

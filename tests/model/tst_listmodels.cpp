@@ -125,7 +125,9 @@ private Q_SLOTS:
         AppModel app;
         ChannelListModel model(&app);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setChannels(channels(before));
+        // The caller keeps its list, which the model's rows share.
+        const QList<LiveChannel> first = channels(before);
+        model.setChannels(first);
         QSignalSpy removes(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
@@ -143,6 +145,7 @@ private Q_SLOTS:
         QCOMPARE(ranges(changes), changed);
         QCOMPARE(resets.size(), 0);
         QCOMPARE(count.size(), channels(before).size() == names.size() ? 0 : 1);
+        QCOMPARE(first, channels(before));
     }
 
     // A channel's guide changes its row only; an emptied guide changes every row's guide roles,
@@ -208,6 +211,30 @@ private Q_SLOTS:
         QVERIFY(model.index(2).data(CatalogItemModel::WatchedRole).toBool());
         QVERIFY(!model.index(0).data(CatalogItemModel::FavoriteRole).toBool());
         QCOMPARE(model.index(0).data(CatalogItemModel::ProgressRole).toDouble(), 0.0);
+    }
+
+    // Series in place of movies: every movie row goes, the series come in.
+    void catalogKindChanges()
+    {
+        AppModel app;
+        CatalogItemModel model(&app);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setMovies({ movie(u"vod:1"_s, u"One"_s), movie(u"vod:2"_s, u"Two"_s) });
+        QSignalSpy removes(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        Series show;
+        show.id = u"ser:1"_s;
+        show.name = u"Show"_s;
+        model.setSeries({ show });
+        QCOMPARE(ranges(removes), QStringList { u"0-1"_s });
+        QCOMPARE(ranges(inserts), QStringList { u"0-0"_s });
+        QCOMPARE(column(model, CatalogItemModel::TitleRole), QStringList { u"Show"_s });
+        QVERIFY(model.index(0).data(CatalogItemModel::IsSeriesRole).toBool());
+        QCOMPARE(model.seriesAt(0), show);
+        QCOMPARE(model.movieAt(0), std::nullopt);
+        model.setMovies({});
+        QCOMPARE(model.count(), 0);
+        QCOMPARE(model.itemAt(0), QVariant());
     }
 };
 

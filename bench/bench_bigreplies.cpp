@@ -8,6 +8,7 @@
 #include "catalog/livechannel.h"
 #include "common/gzip.h"
 #include "http/httpclient.h"
+#include "loopbackprovider.h"
 #include "repository/repository.h"
 #include "source/source.h"
 
@@ -41,18 +42,6 @@ qint64 guideBytes()
 }
 
 // ---- server (child process, blocking sockets, one connection at a time) ----
-
-bool sendAll(int fd, const char *data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
 
 bool sendChunk(int fd, const QByteArray &data)
 {

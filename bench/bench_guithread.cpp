@@ -22,13 +22,10 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtConcurrent/QtConcurrentRun>
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
-#include <qcoro/qcorotimer.h>
 #include <zlib.h>
 
-#include <atomic>
 #include <ctime>
 
 namespace
@@ -152,23 +149,7 @@ void allMovies(benchmark::State &state, Kind kind, Coding coding)
 void probeAlone(benchmark::State &state, bool poolBusy)
 {
     probeRounds(state, [&] {
-        std::atomic<bool> stop = false;
-        std::vector<QFuture<void>> burners;
-        for (int i = 0; poolBusy && i < QThreadPool::globalInstance()->maxThreadCount(); ++i)
-            burners.push_back(QtConcurrent::run([&stop] {
-                volatile double x = 0;
-                while (!stop)
-                    x = x + 1;
-            }));
-        auto sleeping = []() -> QCoro::Task<int> {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(500));
-            co_return 0;
-        };
-        const double gap = GuiProbe::run(sleeping()).second;
-        stop = true;
-        for (QFuture<void> &f : burners)
-            f.waitForFinished();
-        return std::pair { qint64(0), gap };
+        return std::pair { qint64(0), GuiProbe::alone(std::chrono::milliseconds(500), poolBusy) };
     });
 }
 

@@ -19,13 +19,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtConcurrent/QtConcurrentRun>
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
-#include <qcoro/qcorotimer.h>
 #include <simdjson.h>
 
-#include <atomic>
 #include <cstring>
 
 namespace
@@ -169,31 +166,11 @@ void allMovies(benchmark::State &state, Kind kind, bool warm)
     state.counters["before MB"] = before;
 }
 
-// The same probe over a second with nothing to do, and over a second with every core of the pool
-// busy: what this machine's own scheduling costs the GUI thread.
 void probeAlone(benchmark::State &state, bool poolBusy)
 {
     double gap = 0;
-    for (auto _ : state) {
-        std::atomic<bool> stop = false;
-        std::vector<QFuture<void>> burners;
-        if (poolBusy) {
-            for (int i = 0; i < QThreadPool::globalInstance()->maxThreadCount(); ++i)
-                burners.push_back(QtConcurrent::run([&stop] {
-                    volatile double x = 0;
-                    while (!stop)
-                        x = x + 1;
-                }));
-        }
-        auto sleeping = []() -> QCoro::Task<int> {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
-            co_return 0;
-        };
-        gap = GuiProbe::run(sleeping()).second;
-        stop = true;
-        for (QFuture<void> &f : burners)
-            f.waitForFinished();
-    }
+    for (auto _ : state)
+        gap = GuiProbe::alone(std::chrono::milliseconds(1000), poolBusy);
     state.counters["GUI gap ms"] = gap;
 }
 

@@ -2,12 +2,18 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThreadPool>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorotask.h>
+#include <qcoro/qcorotimer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace GuiProbe
 {
@@ -39,5 +45,28 @@ template <typename T> std::pair<T, double> run(QCoro::Task<T> task)
         loop.exec();
     probe.stop();
     return { std::move(*result), std::max(longest, double(clock.nsecsElapsed() - last) / 1e6) };
+}
+
+// The probe over a wait with nothing to do, or with every core of the pool busy: what this
+// machine's own scheduling costs the GUI thread.
+inline double alone(std::chrono::milliseconds wait, bool poolBusy)
+{
+    std::atomic<bool> stop = false;
+    std::vector<QFuture<void>> burners;
+    for (int i = 0; poolBusy && i < QThreadPool::globalInstance()->maxThreadCount(); ++i)
+        burners.push_back(QtConcurrent::run([&stop] {
+            volatile double x = 0;
+            while (!stop)
+                x = x + 1;
+        }));
+    auto sleeping = [](std::chrono::milliseconds w) -> QCoro::Task<int> {
+        co_await QCoro::sleepFor(w);
+        co_return 0;
+    };
+    const double gap = run(sleeping(wait)).second;
+    stop = true;
+    for (QFuture<void> &f : burners)
+        f.waitForFinished();
+    return gap;
 }
 } // namespace GuiProbe

@@ -77,20 +77,23 @@ void LoopbackProvider::serve()
     }
 }
 
-namespace
+bool sendAll(int fd, const char *data, size_t size)
 {
-bool sendAll(int fd, const QByteArray &data)
-{
-    const char *p = data.constData();
-    size_t left = size_t(data.size());
-    while (left > 0) {
-        const ssize_t n = ::send(fd, p, left, MSG_NOSIGNAL);
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
         if (n <= 0)
             return false;
-        p += n;
-        left -= size_t(n);
+        data += n;
+        size -= size_t(n);
     }
     return true;
+}
+
+namespace
+{
+bool sendBytes(int fd, const QByteArray &data)
+{
+    return sendAll(fd, data.constData(), size_t(data.size()));
 }
 } // namespace
 
@@ -111,14 +114,14 @@ void LoopbackProvider::answer(int client)
         key = key.mid(action + 7).split('&').value(0);
     const auto it = m_entries.find(key);
     if (it == m_entries.end()) {
-        sendAll(client,
+        sendBytes(client,
             "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: close\r\n\r\n[]");
         return;
     }
     const Entry &entry = it->second;
     const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
         + QByteArray::number(entry.size) + "\r\n" + entry.headers + "Connection: close\r\n\r\n";
-    if (!sendAll(client, head))
+    if (!sendBytes(client, head))
         return;
     const int fd = ::open(QFile::encodeName(entry.path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

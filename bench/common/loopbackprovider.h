@@ -45,5 +45,8 @@ private:
     std::thread m_thread;
 };
 
+// Sends every byte on a blocking socket; false once the peer is gone.
+bool sendAll(int fd, const char *data, size_t size);
+
 // Gives the allocator's free pages back to the system, so resident size tells what is in use.
 void releaseFreeMemory();

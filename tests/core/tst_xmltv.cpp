@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "trickledevice.h"
 #include "xmltv/expatreader.h"
 #include "xmltv/programmefilter.h"
 #include "xmltv/xmltv.h"
@@ -110,34 +111,6 @@ QByteArray gzipBrokenAfter(const QByteArray &good)
     deflateEnd(&zs);
     return QByteArray("\x1F\x8B\x08\0\0\0\0\0\0\0", 10) + body + QByteArray(16, '\xFF');
 }
-
-// Gives at most `step` bytes per read, as a slow network or pipe would.
-class TrickleDevice : public QIODevice
-{
-public:
-    TrickleDevice(const QByteArray &data, qint64 step)
-        : m_data(data)
-        , m_step(step)
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *out, qint64 max) override
-    {
-        const qint64 n = std::min({ max, m_step, qint64(m_data.size()) - m_at });
-        std::memcpy(out, m_data.constData() + m_at, size_t(n));
-        m_at += n;
-        return n > 0 ? n : -1;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_data;
-    qint64 m_step;
-    qint64 m_at = 0;
-};
 
 QByteArray readFile(const QString &path)
 {

@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "trickledevice.h"
 #include "xmltv/pieceparser.h"
 #include "xmltv/programmefilter.h"
 #include "xmltv/xmltv.h"
@@ -22,34 +23,6 @@ namespace
 {
 
 const QDateTime now = QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::UTC);
-
-// Gives reads of random small sizes, so that the reader sees many pieces and may cut often.
-class TrickleDevice : public QIODevice
-{
-public:
-    TrickleDevice(const QByteArray &data, unsigned seed)
-        : m_data(data)
-        , m_random(seed)
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *out, qint64 max) override
-    {
-        const qint64 n = std::min({ max, qint64(1 + m_random() % 300), qint64(m_data.size()) - m_at });
-        std::memcpy(out, m_data.constData() + m_at, size_t(n));
-        m_at += n;
-        return n > 0 ? n : -1;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_data;
-    std::mt19937 m_random;
-    qint64 m_at = 0;
-};
 
 QByteArray stamp(const QDateTime &t, std::mt19937 &random)
 {
@@ -147,7 +120,7 @@ QStringList describe(const XMLTV::Reading &reading)
 XMLTV::Reading readInPieces(
     const QByteArray &doc, const QSet<QString> &wanted, const QDateTime &at, qsizetype pieceBytes, unsigned seed)
 {
-    TrickleDevice device(doc, seed);
+    TrickleDevice device(doc, 300, seed);
     return XMLTV::read(device, wanted, at, pieceBytes);
 }
 

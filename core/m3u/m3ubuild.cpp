@@ -23,6 +23,11 @@ QString seriesKey(const QString &group, QStringView show)
 
 } // namespace
 
+QString episodeTitle(int number)
+{
+    return Tr::pick(QStringLiteral("Épisode "), QStringLiteral("Episode ")) + QString::number(number);
+}
+
 QStringView Prepared::id() const
 {
     if (const auto *c = std::get_if<LiveChannel>(&item))
@@ -45,6 +50,23 @@ Prepared Preparer::prepare(const M3UEntry &entry)
         episode->seriesKey = m_lastKey;
     }
     return p;
+}
+
+void markRuns(std::vector<Prepared> &entries)
+{
+    // A Preparer gives a run's episodes the same key string.
+    const QChar *key = nullptr;
+    qint32 run = 0;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        auto *episode = std::get_if<PreparedEpisode>(&it->item);
+        if (!episode) {
+            key = nullptr;
+            continue;
+        }
+        run = episode->seriesKey.constData() == key ? run + 1 : 1;
+        key = episode->seriesKey.constData();
+        episode->run = run;
+    }
 }
 
 IdSet::IdSet(qsizetype expected)
@@ -86,11 +108,10 @@ void IdSet::rehash(size_t size)
 
 void GroupList::add(const QString &group)
 {
-    // Entries of a group usually follow each other and share its string (which the items keep
-    // alive): the same text at the same place is the same group.
-    if (!m_last.isNull() && group.constData() == m_last.constData() && group.size() == m_last.size())
+    QString &known = m_known[(quintptr(group.constData()) >> 4) % m_known.size()];
+    if (!group.isNull() && known.constData() == group.constData() && known.size() == group.size())
         return;
-    m_last = group;
+    known = group;
     if (!m_seen.contains(group)) {
         m_seen.insert(group);
         m_order.append(group);
@@ -131,9 +152,14 @@ Builder::SeriesBuild &Builder::seriesFor(
     const QString &group, const std::optional<QString> &logo, const QString &show, QString &&key)
 {
     // Episodes of a show usually follow each other.
-    if (m_lastSeries >= 0 && m_lastShow == show && m_series[m_lastSeries].group == group)
+    if (m_lastSeries >= 0 && !key.isNull() && key.constData() == m_lastKey.constData())
         return m_series[m_lastSeries];
+    if (m_lastSeries >= 0 && m_lastShow == show && m_series[m_lastSeries].group == group) {
+        m_lastKey = std::move(key);
+        return m_series[m_lastSeries];
+    }
     m_lastShow = show;
+    m_lastKey = key;
     m_lastSeries = seriesIndex(group, logo, show, std::move(key));
     return m_series[m_lastSeries];
 }
@@ -157,13 +183,16 @@ void Builder::addEpisode(const QString &group, PreparedEpisode &&prepared)
 {
     const std::optional<M3U::EpisodeMarker> &marker = prepared.marker;
     SeriesBuild &series = seriesFor(group, prepared.logo, marker ? marker->show : group, std::move(prepared.seriesKey));
-    Episode e = std::move(prepared.episode);
-    e.season = marker ? marker->season : 1;
-    e.number = marker ? marker->episode : int(series.episodes.size()) + 1;
-    e.title = marker && marker->title
-        ? *marker->title
-        : Tr::pick(QStringLiteral("Épisode "), QStringLiteral("Episode ")) + QString::number(e.number);
-    series.episodes.append(std::move(e));
+    QList<Episode> &episodes = series.episodes;
+    if (prepared.run > 1 && episodes.capacity() < episodes.size() + prepared.run)
+        episodes.reserve(episodes.size() + prepared.run);
+    Episode &e = episodes.emplace_back(std::move(prepared.episode));
+    // With a marker the episode was named where it was prepared; without one its number is its place.
+    if (!marker) {
+        e.season = 1;
+        e.number = int(episodes.size());
+        e.title = episodeTitle(e.number);
+    }
 }
 
 Series Builder::makeSeries(SeriesBuild &build)

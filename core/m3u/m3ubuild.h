@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -26,6 +27,9 @@ struct PreparedEpisode {
     // The series it joins (its group and show, folded), made where the entry was prepared; made
     // when placed where it is null.
     QString seriesKey;
+    // How many episodes of that series follow in a row from this one (itself included), where
+    // known: the series' list grows once for them.
+    qint32 run = 1;
 };
 
 // One entry with its per-entry work done (id and its hash, kind, cleaned name), ready to be placed.
@@ -39,6 +43,12 @@ struct Prepared {
 
 // lastExt: the extension of the entry prepared before on the same thread, shared when the same.
 [[nodiscard]] Prepared prepare(const M3UEntry &entry, QString &lastExt);
+
+// "Episode 3", in the interface's language.
+[[nodiscard]] QString episodeTitle(int number);
+
+// Counts the runs of episodes of one series among entries prepared by one Preparer.
+void markRuns(std::vector<Prepared> &entries);
 
 // Prepares the entries of one piece, one after the other, the episodes with their series' key:
 // folding a show's name is work for the pool, done once per run of its episodes.
@@ -93,7 +103,9 @@ public:
 private:
     QSet<QString> m_seen;
     QStringList m_order;
-    QStringView m_last;
+    // Groups seen, by where their text is: entries share their group's string, so most entries are
+    // found here without hashing. A slot holds its string, so that place cannot hold other text.
+    std::array<QString, 64> m_known;
 };
 
 // Places prepared entries in playlist order: the first entry of an id wins, groups keep their
@@ -131,6 +143,8 @@ private:
     QList<SeriesBuild> m_series;
     QHash<QString, qsizetype> m_seriesIndex;
     QString m_lastShow;
+    // The key string the last episode came with: a run of episodes prepared together shares it.
+    QString m_lastKey;
     qsizetype m_lastSeries = -1;
 };
 

@@ -77,6 +77,11 @@ PreparedEpisode episode(
     e.ext = extensionOf(entry, episodeDefault, lastExt);
     e.image = entry.logo;
     e.url = entry.url;
+    if (marker) {
+        e.season = marker->season;
+        e.number = marker->episode;
+        e.title = marker->title ? *marker->title : episodeTitle(e.number);
+    }
     p.marker = std::move(marker);
     p.logo = entry.logo;
     p.group = entry.group;
@@ -130,6 +135,7 @@ M3UCatalog build(const M3UPieces::Pieces &pieces)
         Preparer preparer;
         guides[size_t(k)] = M3ULines::read(
             piece.text, [&](M3UEntry &&entry) { out.push_back(preparer.prepare(entry)); }, piece.first);
+        markRuns(out);
     });
     // An entry takes two lines of a couple of hundred characters: room for the ids at once spares
     // rehashing a set of a hundred thousand.

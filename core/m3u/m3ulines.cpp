@@ -5,6 +5,9 @@
 
 #include "text/tr.h"
 
+#include <algorithm>
+#include <array>
+
 using namespace M3UText;
 
 namespace
@@ -12,8 +15,9 @@ namespace
 
 struct LineState {
     bool pending = false;
-    // The last group read, kept across entries so that a run of entries shares one string.
-    QString lastGroup;
+    // The groups read lately, kept across entries so that the entries of a group share one string
+    // (playlists often alternate between a few groups). Most recent first.
+    std::array<QString, 16> recentGroups;
     QString name;
     std::optional<QString> logo;
     std::optional<QString> tvgId;
@@ -89,6 +93,18 @@ std::optional<QString> nonEmpty(std::optional<QStringView> value)
     return value->toString();
 }
 
+const QString &recentGroup(std::array<QString, 16> &recent, QStringView group)
+{
+    auto found
+        = std::find_if(recent.begin(), recent.end(), [&](const QString &g) { return !g.isNull() && g == group; });
+    if (found == recent.end()) {
+        found = recent.end() - 1;
+        *found = group.toString();
+    }
+    std::swap(recent.front(), *found);
+    return recent.front();
+}
+
 void readExtinf(QStringView line, LineState &s, const QString &fallbackGroup)
 {
     const ExtinfAttributes attrs = extinfAttributes(line);
@@ -97,10 +113,8 @@ void readExtinf(QStringView line, LineState &s, const QString &fallbackGroup)
     s.logo = nonEmpty(attrs.tvgLogo);
     if (!attrs.groupTitle || attrs.groupTitle->isEmpty())
         s.group = fallbackGroup;
-    else if (*attrs.groupTitle == s.lastGroup)
-        s.group = s.lastGroup;
     else
-        s.group = s.lastGroup = attrs.groupTitle->toString();
+        s.group = recentGroup(s.recentGroups, *attrs.groupTitle);
     s.num = attrs.tvgChno ? decimal(UnicodeText::trimmedWhitespace(*attrs.tvgChno)).value_or(0) : 0;
     s.name = M3U::extinfName(line);
     if (s.name.isEmpty())
@@ -146,9 +160,12 @@ void readAddressLine(QStringView line, LineState &s, const M3ULines::EntrySink &
         onEntry(M3UEntry {
             s.name.isEmpty() ? untitled() : s.name, line.toString(), s.logo, s.group, s.tvgId, s.num, s.userAgent });
     }
-    QString lastGroup = std::move(s.lastGroup);
-    s = LineState {};
-    s.lastGroup = std::move(lastGroup);
+    s.pending = false;
+    s.name = QString();
+    s.logo.reset();
+    s.tvgId.reset();
+    s.num = 0;
+    s.userAgent.reset();
     s.group = fallbackGroup;
 }
 

@@ -41,7 +41,11 @@ struct M3UStream::Shared {
     std::condition_variable doneOne;
     std::deque<Job> waiting;
     std::map<qint64, Done> done;
+    // Entries placed, freed by a worker rather than by the thread that places.
+    std::vector<std::vector<Prepared>> placed;
+    // Started (or queued) and running: while one runs, every waiting piece is sure to be taken.
     int workers = 0;
+    int running = 0;
 
     static Done process(Job &&job)
     {
@@ -62,6 +66,7 @@ struct M3UStream::Shared {
         Preparer preparer;
         out.guide = M3ULines::read(
             lines, [&](M3UEntry &&entry) { out.entries.push_back(preparer.prepare(entry)); }, false);
+        markRuns(out.entries);
         return out;
     }
 
@@ -73,7 +78,9 @@ struct M3UStream::Shared {
             return false;
         Job job = std::move(waiting.front());
         waiting.pop_front();
+        std::vector<std::vector<Prepared>> freed = std::exchange(placed, {});
         lock.unlock();
+        freed.clear();
         const qint64 index = job.index;
         Done result = process(std::move(job));
         lock.lock();
@@ -83,11 +90,24 @@ struct M3UStream::Shared {
         return true;
     }
 
+    // A worker leaves under the same lock that saw no piece waiting: the stream, seeing one running,
+    // may wait for it rather than take pieces itself.
     static void work(const std::shared_ptr<Shared> &shared)
     {
-        while (shared->runOne()) { }
-        std::lock_guard lock(shared->mutex);
-        --shared->workers;
+        {
+            std::lock_guard lock(shared->mutex);
+            ++shared->running;
+        }
+        for (;;) {
+            std::unique_lock lock(shared->mutex);
+            if (shared->waiting.empty()) {
+                --shared->running;
+                --shared->workers;
+                return;
+            }
+            lock.unlock();
+            shared->runOne();
+        }
     }
 };
 
@@ -168,8 +188,9 @@ void M3UStream::settle(qsizetype limit)
         }
         if (m_submitted - m_placed < limit)
             return;
-        // Rather than wait, take a piece too; wait only when every piece is under way.
-        if (!m_shared->waiting.empty()) {
+        // Placing in order is the one step that cannot be shared: this thread takes pieces only
+        // when no worker runs (the pool busy elsewhere).
+        if (!m_shared->waiting.empty() && m_shared->running == 0) {
             lock.unlock();
             m_shared->runOne();
             continue;
@@ -195,6 +216,10 @@ void M3UStream::place(Done &&done)
     }
     if (done.guide)
         m_guide = std::move(done.guide);
+    std::lock_guard lock(m_shared->mutex);
+    // Without a worker to free them they would pile up: they go with `done`, at once.
+    if (m_shared->running > 0)
+        m_shared->placed.push_back(std::move(entries));
 }
 
 void M3UStream::readSeam()

@@ -20,7 +20,9 @@ namespace
 
 struct Job {
     qint64 index = 0;
-    QByteArray bytes;
+    // The piece's bytes, within `owner`: a piece that lies whole in a part handed over is not copied.
+    QByteArray owner;
+    QByteArrayView bytes;
 };
 
 } // namespace
@@ -50,7 +52,7 @@ struct M3UStream::Shared {
     static Done process(Job &&job)
     {
         M3UPieces::Decoded decoded = M3UPieces::decode(job.bytes, job.index == 0);
-        job.bytes = QByteArray();
+        job.owner = QByteArray();
         Done out;
         if (decoded.first < 0) {
             out.head = std::move(decoded.text);
@@ -129,6 +131,17 @@ M3UStream::~M3UStream()
 
 void M3UStream::push(QByteArrayView bytes)
 {
+    push(QByteArray(), bytes);
+}
+
+void M3UStream::push(QByteArray &&bytes)
+{
+    const QByteArray owner = std::move(bytes);
+    push(owner, owner);
+}
+
+void M3UStream::push(const QByteArray &owner, QByteArrayView bytes)
+{
     while (!bytes.isEmpty()) {
         // The first line feed that makes a piece of at least pieceBytes.
         const qsizetype from = std::max<qsizetype>(0, m_pieceBytes - 1 - m_carry.size());
@@ -139,30 +152,36 @@ void M3UStream::push(QByteArrayView bytes)
             return;
         }
         const qsizetype end = static_cast<const char *>(lf) - bytes.data() + 1;
-        QByteArray piece;
-        piece.reserve(m_carry.size() + end);
-        piece.append(m_carry).append(bytes.first(end));
-        m_carry = QByteArray();
-        submit(std::move(piece));
+        if (m_carry.isEmpty() && !owner.isNull()) {
+            submit(owner, bytes.first(end));
+        } else {
+            QByteArray piece;
+            piece.reserve(m_carry.size() + end);
+            piece.append(m_carry).append(bytes.first(end));
+            m_carry = QByteArray();
+            submit(piece, piece);
+        }
         bytes = bytes.sliced(end);
     }
 }
 
 M3UCatalog M3UStream::finish()
 {
-    if (!m_carry.isEmpty())
-        submit(std::exchange(m_carry, QByteArray()));
+    if (!m_carry.isEmpty()) {
+        const QByteArray last = std::exchange(m_carry, QByteArray());
+        submit(last, last);
+    }
     settle(1);
     readSeam();
     return m_builder->finish(std::move(m_guide));
 }
 
-void M3UStream::submit(QByteArray &&piece)
+void M3UStream::submit(const QByteArray &owner, QByteArrayView piece)
 {
     bool startWorker = false;
     {
         std::lock_guard lock(m_shared->mutex);
-        m_shared->waiting.push_back(Job { m_submitted++, std::move(piece) });
+        m_shared->waiting.push_back(Job { m_submitted++, owner, piece });
         if (m_shared->workers < QThreadPool::globalInstance()->maxThreadCount()) {
             ++m_shared->workers;
             startWorker = true;

@@ -34,6 +34,8 @@ public:
     M3UStream &operator=(const M3UStream &) = delete;
 
     void push(QByteArrayView bytes);
+    // The same, keeping the bytes rather than copying them where a piece lies whole within them.
+    void push(QByteArray &&bytes);
     // The catalogue of every byte pushed; call once, push nothing after.
     [[nodiscard]] M3UCatalog finish();
 
@@ -41,7 +43,9 @@ private:
     struct Shared;
     struct Done;
 
-    void submit(QByteArray &&piece);
+    void push(const QByteArray &owner, QByteArrayView bytes);
+    // piece: bytes within owner, kept alive by it.
+    void submit(const QByteArray &owner, QByteArrayView piece);
     // Places every piece that is ready in order; returns once fewer than `limit` are in flight.
     void settle(qsizetype limit);
     void place(Done &&done);

@@ -52,8 +52,14 @@ M3UCatalog read(QFileDevice &file)
     if (Gzip::isGzip(head))
         return inflated(file, buffer);
     M3UStream stream(M3UStream::defaultPieceBytes, file.size());
-    for (qint64 n = file.read(buffer.data(), buffer.size()); n > 0; n = file.read(buffer.data(), buffer.size()))
-        stream.push(QByteArrayView(buffer.constData(), n));
+    // Each part read is handed over whole: most pieces are then parsed where they were read.
+    for (;;) {
+        const qint64 n = file.read(buffer.data(), buffer.size());
+        if (n <= 0)
+            break;
+        buffer.truncate(n);
+        stream.push(std::exchange(buffer, QByteArray(readBytes, Qt::Uninitialized)));
+    }
     return stream.finish();
 }
 

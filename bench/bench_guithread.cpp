@@ -2,7 +2,8 @@
 // its ticks while the 200,000-movie reply (34 MB) and a 240,000-entry playlist (about 120 MB) come
 // from a provider on 127.0.0.1, plain and gzip-coded, through the HTTP client alone and through the
 // repository (cold: network, parse, cache write). The list models' share is timed directly: how long
-// the GUI thread spends when a model of 200,000 movies is filled, replaced by a small list and emptied.
+// the GUI thread spends when a model of 200,000 movies is filled, replaced by a small list and emptied,
+// and the movie list screen's longest gap while it reloads its 200,000-movie category in title order.
 // Reference rows: the probe with nothing to do, and with every core of the pool busy.
 
 #include "appmodel.h"
@@ -10,6 +11,7 @@
 #include "common/disposal.h"
 #include "guiprobe.h"
 #include "http/httpclient.h"
+#include "lists/cataloglistcontroller.h"
 #include "loopbackprovider.h"
 #include "pairedrun.h"
 #include "playlistgen.h"
@@ -23,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 #include <zlib.h>
 
@@ -64,6 +67,8 @@ LoopbackProvider &provider(Coding coding)
             else
                 made->setBody(key, body);
         };
+        set("/player_api.php?username=u&password=p",
+            R"({"user_info":{"username":"u","password":"p","auth":1,"status":"Active"},"server_info":{}})");
         set("get_vod_categories", R"([{"category_id":"1","category_name":"Films","parent_id":0}])");
         set("get_vod_streams", XtreamGen::vodStreamsReply(movieCount));
         set("/playlist.m3u", PlaylistGen::playlist(playlistEntries).toUtf8());
@@ -190,6 +195,35 @@ void listModel(benchmark::State &state)
     state.counters["empty ms"] = empty;
 }
 
+// The movie list screen showing a 200,000-movie category in title order reloads it: the GUI
+// thread's longest gap and its own time, from the request to the new order on screen.
+void listsController(benchmark::State &state)
+{
+    AppModel app;
+    const QString base = provider(Coding::Plain).base();
+    if (!QCoro::waitFor(
+            app.connectSource(Source::xtream(XtreamAccount { base, QStringLiteral("u"), QStringLiteral("p") })))) {
+        state.SkipWithError("the loopback provider refused the account");
+        return;
+    }
+    CatalogListController controller(&app, CatalogListController::Kind::Movies);
+    controller.setSort(CatalogSort::title);
+    const auto shown = [&controller]() -> QCoro::Task<qint64> {
+        co_await qCoro(&controller, &CatalogListController::shownChanged);
+        co_return qint64(controller.count());
+    };
+    controller.setActive(true);
+    QElapsedTimer waited;
+    waited.start();
+    while (controller.count() == 0 && waited.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    probeRounds(state, [&] {
+        auto next = shown();
+        controller.retry();
+        return GuiProbe::run(std::move(next));
+    });
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(probeAlone, idle, false)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -205,6 +239,7 @@ BENCHMARK_CAPTURE(allMovies, playlist_plain, Kind::Playlist, Coding::Plain)
     ->Iterations(1);
 BENCHMARK_CAPTURE(allMovies, playlist_gzip, Kind::Playlist, Coding::Gzip)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(listModel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(listsController)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,7 @@
 #include "playerchannelmodel.h"
 
 #include "appmodel.h"
+#include "common/disposal.h"
 
 PlayerChannelModel::PlayerChannelModel(AppModel *app, QObject *parent)
     : QAbstractListModel(parent)
@@ -17,8 +18,8 @@ PlayerChannelModel::PlayerChannelModel(AppModel *app, QObject *parent)
 void PlayerChannelModel::setChannels(const QList<LiveChannel> &channels)
 {
     beginResetModel();
-    m_channels = channels;
-    m_rows.clear();
+    // The list let go of may be a whole catalogue: it and its rows go on the pool.
+    Disposal::later(std::make_tuple(std::exchange(m_channels, channels), std::exchange(m_rows, {})));
     for (int row = int(m_channels.size()) - 1; row >= 0; --row)
         m_rows.insert(m_channels.at(row).id, row);
     endResetModel();

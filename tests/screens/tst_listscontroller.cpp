@@ -115,8 +115,9 @@ private Q_SLOTS:
         const QString action = kind == Kind::Movies ? u"get_vod_streams"_s : u"get_series"_s;
         ListsServer server;
         server.setCategories(twoCategories);
-        server.setItems(u"1"_s, {}, { .status = 500, .delayMs = 600 });
-        server.setItems(u"2"_s, { { u"Bravo"_s } }, { .delayMs = 300 });
+        // Replies a second apart, so that a loaded machine keeps them in this order.
+        server.setItems(u"1"_s, {}, { .status = 500, .delayMs = 2000 });
+        server.setItems(u"2"_s, { { u"Bravo"_s } }, { .delayMs = 1000 });
         AppModel app;
         connectTo(app, server);
         CatalogListController controller(&app, kind);
@@ -144,7 +145,7 @@ private Q_SLOTS:
         ListsServer server;
         server.setCategories({ { u"1"_s, u"Action"_s }, { u"2"_s, u"Drame"_s }, { u"3"_s, u"Policier"_s } });
         server.setItems(u"1"_s, { { u"Alpha"_s } }, { .delayMs = 200 });
-        server.setItems(u"2"_s, { { u"Bravo"_s } }, { .delayMs = 700 });
+        server.setItems(u"2"_s, { { u"Bravo"_s } }, { .delayMs = 1500 });
         server.setItems(u"3"_s, {}, { .status = 404, .delayMs = 200 });
         AppModel app;
         connectTo(app, server);

@@ -5,6 +5,9 @@
 #include "homerules.h"
 #include "repository/repository.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+
 HomeRowsLoader::HomeRowsLoader(AppModel *app, QObject *parent)
     : QObject(parent)
     , m_app(app)
@@ -34,12 +37,18 @@ QCoro::Task<> HomeRowsLoader::load()
         const qsizetype chosen = HomeRules::newReleasesCategory(visible);
         if (chosen >= 0) {
             const Category category = visible[chosen];
-            const auto movies = co_await repo->movies(category.id, false);
+            auto movies = co_await repo->movies(category.id, false);
             if (self && movies.ok() && stillCurrent(key)) {
-                m_moviesGroup = category.name;
-                m_latestMovies
-                    = CatalogSorting::sorted(movies.value(), CatalogSort::recent).mid(0, HomeRules::rowLength);
-                Q_EMIT moviesChanged();
+                // A category can be a whole catalogue: it is ordered, and its order freed, on a worker.
+                auto job = QtConcurrent::run([list = std::move(movies).value()] {
+                    return CatalogSorting::sorted(list, CatalogSort::recent).mid(0, HomeRules::rowLength);
+                });
+                QList<Movie> latest = co_await job;
+                if (self && stillCurrent(key)) {
+                    m_moviesGroup = category.name;
+                    m_latestMovies = std::move(latest);
+                    Q_EMIT moviesChanged();
+                }
             }
         }
     }
@@ -51,9 +60,15 @@ QCoro::Task<> HomeRowsLoader::load()
     const QList<Category> visible = m_app->visible(seriesCategories.value());
     if (visible.isEmpty())
         co_return;
-    const auto series = co_await repo->series(visible.first().id, false);
+    auto series = co_await repo->series(visible.first().id, false);
     if (!self || !series.ok() || !stillCurrent(key))
         co_return;
-    m_featuredSeries = CatalogSorting::sorted(series.value(), CatalogSort::recent).mid(0, HomeRules::rowLength);
+    auto job = QtConcurrent::run([list = std::move(series).value()] {
+        return CatalogSorting::sorted(list, CatalogSort::recent).mid(0, HomeRules::rowLength);
+    });
+    QList<Series> featured = co_await job;
+    if (!self || !stillCurrent(key))
+        co_return;
+    m_featuredSeries = std::move(featured);
     Q_EMIT seriesChanged();
 }

@@ -1,6 +1,7 @@
 #include "cataloglistcontroller.h"
 
 #include "appmodel.h"
+#include "common/disposal.h"
 #include "repository/repository.h"
 #include "text/tr.h"
 
@@ -206,14 +207,18 @@ QCoro::Task<> CatalogListController::load(bool force)
     if (m_kind == Kind::Movies) {
         auto fetch = repo->movies(requested, force);
         Result<QList<Movie>> result = co_await std::move(fetch);
-        if (!self || !isCurrent(ticket, requested))
+        if (!self || !isCurrent(ticket, requested)) {
+            Disposal::later(std::move(result));
             co_return;
+        }
         apply(result, m_movies);
     } else {
         auto fetch = repo->series(requested, force);
         Result<QList<Series>> result = co_await std::move(fetch);
-        if (!self || !isCurrent(ticket, requested))
+        if (!self || !isCurrent(ticket, requested)) {
+            Disposal::later(std::move(result));
             co_return;
+        }
         apply(result, m_series);
     }
     setLoading(false);
@@ -231,10 +236,11 @@ bool CatalogListController::isCurrent(quint64 ticket, const QString &requested)
     return current;
 }
 
-// Success replaces the loaded list and clears the error; failure empties it and says why.
+// Success replaces the loaded list and clears the error; failure empties it and says why. The list
+// it replaces may be a whole catalogue: it goes on the pool.
 template <typename Item> void CatalogListController::apply(const Result<QList<Item>> &result, QList<Item> &loaded)
 {
-    loaded = result ? result.value() : QList<Item>();
+    Disposal::later(std::exchange(loaded, result ? result.value() : QList<Item>()));
     setError(result ? QString() : result.error().description());
 }
 
@@ -307,7 +313,7 @@ template <typename Item> void CatalogListController::showSorted(QList<Item> item
     const quint64 ticket = ++m_sortTicket;
     const CatalogSort sort = m_sort;
     if (sort == CatalogSort::provider || items.size() < sortOnWorkerFrom) {
-        shown = CatalogSorting::sorted(items, sort);
+        Disposal::later(std::exchange(shown, CatalogSorting::sorted(items, sort)));
         Q_EMIT shownChanged();
         return;
     }
@@ -316,9 +322,13 @@ template <typename Item> void CatalogListController::showSorted(QList<Item> item
     [](QPointer<CatalogListController> self, QFuture<QList<Item>> job, quint64 ticket,
         QList<Item> &shown) -> QCoro::Task<> {
         QList<Item> sorted = co_await job;
-        if (!self || ticket != self->m_sortTicket)
+        // Out of the job's store, so the order overtaken or replaced here is freed on the pool.
+        (void)job.takeResult();
+        if (!self || ticket != self->m_sortTicket) {
+            Disposal::later(std::move(sorted));
             co_return;
-        shown = std::move(sorted);
+        }
+        Disposal::later(std::exchange(shown, std::move(sorted)));
         Q_EMIT self->shownChanged();
     }(self, job, ticket, shown);
 }

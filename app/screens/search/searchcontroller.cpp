@@ -1,6 +1,7 @@
 #include "searchcontroller.h"
 
 #include "appmodel.h"
+#include "common/disposal.h"
 #include "repository/repository.h"
 #include "text/texttools.h"
 #include "text/tr.h"
@@ -156,12 +157,16 @@ QCoro::Task<> SearchController::search(QString text)
     if (!snapshot.channels)
         channels = m_app->visibleChannels(std::nullopt);
     const quint64 generation = m_channelsGeneration;
-    auto job = QtConcurrent::run([snapshot, words, channels]() mutable {
+    auto job = QtConcurrent::run([snapshot = std::move(snapshot), words, channels = std::move(channels)]() mutable {
         if (!snapshot.channels)
             snapshot.channels = ChannelIndex::build(std::move(channels));
         return Matched { snapshot.channels, SearchMatcher::match(snapshot, words) };
     });
     Matched matched = co_await job;
+    // Out of the job's store: a channel index built for a catalogue gone since is freed on the pool.
+    (void)job.takeResult();
+    if (!self || m_channels || generation != m_channelsGeneration)
+        Disposal::later(std::exchange(matched.channels, {}));
     if (!self)
         co_return;
     if (!m_channels && generation == m_channelsGeneration)
@@ -187,17 +192,21 @@ QCoro::Task<> SearchController::loadCatalogs()
     // A failed catalogue simply finds nothing.
     QList<Movie> movieList = movies.ok() ? std::move(movies).value() : QList<Movie>();
     QList<Series> seriesList = series.ok() ? std::move(series).value() : QList<Series>();
-    auto job = QtConcurrent::run([movieList, seriesList, hidden]() mutable {
-        return Catalogs {
-            MovieIndex::build(without(std::move(movieList), hidden.vod)),
-            SeriesIndex::build(without(std::move(seriesList), hidden.series)),
-        };
-    });
-    const Catalogs catalogs = co_await job;
-    if (!self)
+    auto job
+        = QtConcurrent::run([movieList = std::move(movieList), seriesList = std::move(seriesList), hidden]() mutable {
+              return Catalogs {
+                  MovieIndex::build(without(std::move(movieList), hidden.vod)),
+                  SeriesIndex::build(without(std::move(seriesList), hidden.series)),
+              };
+          });
+    Catalogs catalogs = co_await job;
+    (void)job.takeResult();
+    if (!self) {
+        Disposal::later(std::move(catalogs));
         co_return;
-    m_movies = catalogs.movies;
-    m_series = catalogs.series;
+    }
+    Disposal::later(std::make_tuple(
+        std::exchange(m_movies, std::move(catalogs.movies)), std::exchange(m_series, std::move(catalogs.series))));
     setLoadingCatalogs(false);
     m_catalogsLoaded = true;
     Q_EMIT catalogsLoadedChanged();
@@ -225,7 +234,8 @@ void SearchController::setLoadingCatalogs(bool loading)
 
 void SearchController::forgetChannels()
 {
-    m_channels.reset();
+    // The index of a whole live catalogue: freed on the pool.
+    Disposal::later(std::exchange(m_channels, {}));
     ++m_channelsGeneration;
 }
 

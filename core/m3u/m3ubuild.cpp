@@ -108,7 +108,9 @@ void IdSet::rehash(size_t size)
 
 void GroupList::add(const QString &group)
 {
-    QString &known = m_known[(quintptr(group.constData()) >> 4) % m_known.size()];
+    // Strings of a piece lie close together: the place is mixed so that they rarely share a slot.
+    const auto slot = size_t((quint64(quintptr(group.constData())) * 0x9E3779B97F4A7C15ULL) >> 56);
+    QString &known = m_known[slot];
     if (!group.isNull() && known.constData() == group.constData() && known.size() == group.size())
         return;
     known = group;

@@ -105,7 +105,7 @@ private:
     QStringList m_order;
     // Groups seen, by where their text is: entries share their group's string, so most entries are
     // found here without hashing. A slot holds its string, so that place cannot hold other text.
-    std::array<QString, 64> m_known;
+    std::array<QString, 256> m_known;
 };
 
 // Places prepared entries in playlist order: the first entry of an id wins, groups keep their

@@ -16,8 +16,9 @@ namespace
 struct LineState {
     bool pending = false;
     // The groups read lately, kept across entries so that the entries of a group share one string
-    // (playlists often alternate between a few groups). Most recent first.
-    std::array<QString, 16> recentGroups;
+    // (playlists often alternate between a few dozen groups); the oldest goes when one is new.
+    std::array<QString, 64> recentGroups;
+    size_t nextGroup = 0;
     QString name;
     std::optional<QString> logo;
     std::optional<QString> tvgId;
@@ -93,16 +94,15 @@ std::optional<QString> nonEmpty(std::optional<QStringView> value)
     return value->toString();
 }
 
-const QString &recentGroup(std::array<QString, 16> &recent, QStringView group)
+const QString &recentGroup(LineState &s, QStringView group)
 {
-    auto found
-        = std::find_if(recent.begin(), recent.end(), [&](const QString &g) { return !g.isNull() && g == group; });
-    if (found == recent.end()) {
-        found = recent.end() - 1;
-        *found = group.toString();
+    for (const QString &g : s.recentGroups) {
+        if (g.size() == group.size() && !g.isNull() && g == group)
+            return g;
     }
-    std::swap(recent.front(), *found);
-    return recent.front();
+    QString &slot = s.recentGroups[s.nextGroup++ % s.recentGroups.size()];
+    slot = group.toString();
+    return slot;
 }
 
 void readExtinf(QStringView line, LineState &s, const QString &fallbackGroup)
@@ -114,7 +114,7 @@ void readExtinf(QStringView line, LineState &s, const QString &fallbackGroup)
     if (!attrs.groupTitle || attrs.groupTitle->isEmpty())
         s.group = fallbackGroup;
     else
-        s.group = recentGroup(s.recentGroups, *attrs.groupTitle);
+        s.group = recentGroup(s, *attrs.groupTitle);
     s.num = attrs.tvgChno ? decimal(UnicodeText::trimmedWhitespace(*attrs.tvgChno)).value_or(0) : 0;
     s.name = M3U::extinfName(line);
     if (s.name.isEmpty())

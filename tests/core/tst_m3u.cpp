@@ -567,6 +567,30 @@ private Q_SLOTS:
         QVERIFY(c.seriesCategories.isEmpty());
         QCOMPARE(c.live[3].categoryId, u"Autres"_s);
     }
+
+    // More groups than the reader keeps at hand, alternating: each entry keeps its own group and
+    // the categories stay in order of first appearance.
+    void manyAlternatingGroups()
+    {
+        QString text;
+        QStringList expected;
+        for (int round = 0; round < 3; ++round) {
+            for (int g = 0; g < 150; ++g) {
+                const int group = (g * 7 + round) % 150;
+                text += u"#EXTINF:-1 group-title=\"G%1\",c\nhttp://h/%2/%3\n"_s.arg(group).arg(round).arg(g);
+                if (round == 0)
+                    expected << u"G%1"_s.arg(group);
+            }
+        }
+        const M3UCatalog c = M3U::catalog(text);
+        QStringList ids;
+        for (const Category &cat : c.liveCategories)
+            ids << cat.id;
+        QCOMPARE(ids, expected);
+        QCOMPARE(c.live.size(), 450);
+        for (qsizetype i = 0; i < c.live.size(); ++i)
+            QCOMPARE(c.live[i].categoryId, u"G%1"_s.arg((i % 150 * 7 + i / 150) % 150));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestM3U)

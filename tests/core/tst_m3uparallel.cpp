@@ -14,12 +14,18 @@ namespace
 
 constexpr qsizetype onePiece = std::numeric_limits<qsizetype>::max() / 4;
 
-// The bytes handed over in parts of `part` bytes, as a file read bit by bit.
-M3UCatalog streamed(const QByteArray &playlist, qsizetype pieceBytes, qsizetype part)
+// The bytes handed over in parts of `part` bytes, as a file read bit by bit; owned: each part
+// handed over as an array of its own, which the stream may keep.
+M3UCatalog streamed(const QByteArray &playlist, qsizetype pieceBytes, qsizetype part, bool owned = false)
 {
     M3UStream stream(pieceBytes);
-    for (qsizetype at = 0; at < playlist.size(); at += part)
-        stream.push(QByteArrayView(playlist).sliced(at, std::min(part, playlist.size() - at)));
+    for (qsizetype at = 0; at < playlist.size(); at += part) {
+        const QByteArrayView bytes = QByteArrayView(playlist).sliced(at, std::min(part, playlist.size() - at));
+        if (owned)
+            stream.push(bytes.toByteArray());
+        else
+            stream.push(bytes);
+    }
     return stream.finish();
 }
 
@@ -112,6 +118,8 @@ private Q_SLOTS:
             QCOMPARE(M3U::catalog(text, piece), whole);
             QCOMPARE(M3U::catalog(playlist, piece), whole);
             QCOMPARE(streamed(playlist, piece, 333), whole);
+            QCOMPARE(streamed(playlist, piece, 333, true), whole);
+            QCOMPARE(streamed(playlist, piece, 5000, true), whole);
         }
         QCOMPARE(M3U::catalog(text), whole);
         QCOMPARE(M3U::catalog(playlist), whole);

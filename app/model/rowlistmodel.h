@@ -1,12 +1,16 @@
 #pragma once
 
 #include "common/disposal.h"
+#include "common/parallel.h"
 
 #include <QAbstractListModel>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include <algorithm>
+#include <vector>
 
 // A list model whose rows are replaced by row changes, never by a reset: the rows both lists
 // share at their start and end stay (their roles are updated when their value changed), and only
@@ -44,17 +48,15 @@ protected:
             ++tail;
         // Rows are copied out of `next`, which may be the caller's own list: taking them would
         // copy it whole first.
-        const auto update = [&](qsizetype row, qsizetype from) {
-            if (rows.at(row) == next.at(from))
-                return;
-            rows[row] = next.at(from);
+        const std::vector<char> changed = changedRows(rows, next, head, tail);
+        for (qsizetype k = 0; k < head + tail; ++k) {
+            if (!changed[size_t(k)])
+                continue;
+            const qsizetype row = k < head ? k : oldCount - 1 - (k - head);
+            rows[row] = next.at(k < head ? k : newCount - 1 - (k - head));
             const QModelIndex at = index(int(row));
             Q_EMIT dataChanged(at, at);
-        };
-        for (qsizetype i = 0; i < head; ++i)
-            update(i, i);
-        for (qsizetype i = 0; i < tail; ++i)
-            update(oldCount - 1 - i, newCount - 1 - i);
+        }
         if (oldCount - tail > head) {
             beginRemoveRows({}, int(head), int(oldCount - tail - 1));
             removeRows(rows, head, oldCount - tail - head);
@@ -74,6 +76,24 @@ protected:
         Disposal::later(std::move(next));
         if (oldCount != newCount)
             Q_EMIT countChanged();
+    }
+
+    // Which of the kept rows (the first `head`, then the last `tail` from the end) differ from their
+    // new value. Compared on every core: comparing two hundred thousand items takes tens of ms.
+    template <typename Row>
+    static std::vector<char> changedRows(const QList<Row> &rows, const QList<Row> &next, qsizetype head, qsizetype tail)
+    {
+        const qsizetype total = head + tail;
+        std::vector<char> changed(size_t(total), 0);
+        constexpr qsizetype chunk = 4096;
+        Parallel::forEachChunk((total + chunk - 1) / chunk, [&](qsizetype c) {
+            for (qsizetype k = c * chunk; k < std::min(total, (c + 1) * chunk); ++k) {
+                const qsizetype row = k < head ? k : rows.size() - 1 - (k - head);
+                const qsizetype from = k < head ? k : next.size() - 1 - (k - head);
+                changed[size_t(k)] = rows.at(row) == next.at(from) ? 0 : 1;
+            }
+        });
+        return changed;
     }
 
     // Removes `count` rows from `first` on, freeing them on the pool when they are many. Rows

@@ -176,7 +176,8 @@ M3UCatalog catalog(const QByteArray &utf8)
 M3UCatalog catalog(const QByteArray &utf8, qsizetype pieceBytes)
 {
     M3UStream stream(pieceBytes, utf8.size());
-    stream.push(utf8);
+    // Shared, not copied: the pieces are parsed where the bytes are.
+    stream.push(QByteArray(utf8));
     return stream.finish();
 }
 

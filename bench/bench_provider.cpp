@@ -150,16 +150,18 @@ void allMovies(benchmark::State &state, Kind kind, bool warm)
     PairedRun::measure(
         state, baseline,
         [&] {
-            // What the last load left to the pool is gone before this one is measured.
-            QThreadPool::globalInstance()->waitForDone();
-            releaseFreeMemory();
             PeakMemory::reset();
             const auto [count, longest] = loadAllMovies(source, cache.path(), !warm);
             movies = count;
             gap = std::max(gap, longest);
             peak = std::max(peak, PeakMemory::peakMB());
         },
-        {}, 3);
+        // What a load left to the pool is gone before the next is measured, outside the clock.
+        [] {
+            QThreadPool::globalInstance()->waitForDone();
+            releaseFreeMemory();
+        },
+        3);
     state.counters["movies"] = double(movies);
     state.counters["GUI gap ms"] = gap;
     state.counters["peak MB"] = peak;

@@ -1,3 +1,4 @@
+#include "testhttpserver.h"
 #include "testsupport.h"
 #include "trickledevice.h"
 #include "xmltv/expatreader.h"
@@ -55,21 +56,6 @@ QByteArray guide(const QStringList &rows)
     return xml + "</tv>\n";
 }
 
-QByteArray deflateRaw(const QByteArray &data)
-{
-    z_stream zs {};
-    deflateInit2(&zs, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&zs, uLong(data.size()))), Qt::Uninitialized);
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    zs.avail_in = uInt(data.size());
-    zs.next_out = reinterpret_cast<Bytef *>(out.data());
-    zs.avail_out = uInt(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(qsizetype(zs.total_out));
-    deflateEnd(&zs);
-    return out;
-}
-
 // A gzip member: header with the given flags and fields, raw body, trailer (CRC left wrong on purpose
 // when asked).
 QByteArray gzip(const QByteArray &data, quint8 flags = 0, bool goodCrc = true)
@@ -85,7 +71,7 @@ QByteArray gzip(const QByteArray &data, quint8 flags = 0, bool goodCrc = true)
         out += QByteArray("a comment\0", 10);
     if (flags & 0x02)
         out += QByteArray("\xAB\xCD", 2);
-    out += deflateRaw(data);
+    out += TestHttpServer::rawDeflate(data);
     const uLong crc
         = goodCrc ? crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())) : 0x12345678;
     for (int i = 0; i < 4; ++i)

@@ -1,3 +1,4 @@
+#include "testhttpserver.h"
 #include "testsupport.h"
 #include "trickledevice.h"
 #include "xmltv/pieceparser.h"
@@ -12,8 +13,6 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
-
-#include <zlib.h>
 
 #include <random>
 
@@ -84,21 +83,6 @@ QByteArray generatedGuide(std::mt19937 &random, int count, const QByteArray &pro
         }
     }
     return out + "</tv>\n";
-}
-
-QByteArray gzip(const QByteArray &data)
-{
-    z_stream zs {};
-    deflateInit2(&zs, 6, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&zs, uLong(data.size()))) + 32, Qt::Uninitialized);
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    zs.avail_in = uInt(data.size());
-    zs.next_out = reinterpret_cast<Bytef *>(out.data());
-    zs.avail_out = uInt(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(qsizetype(zs.total_out));
-    deflateEnd(&zs);
-    return out;
 }
 
 // One line per programme, channels in name order, then whether the document held guide items.
@@ -185,9 +169,10 @@ private Q_SLOTS:
             << generatedGuide(random, 400, plainProlog, true) << some << now;
         QTest::addRow("all programmes inside another element")
             << generatedGuide(random, 200, "<tv><x-all>").replace("</tv>", "</x-all></tv>") << some << now;
-        const QByteArray compressed = gzip(doc);
+        const QByteArray compressed = TestHttpServer::gzip(doc);
         QTest::addRow("gzip") << compressed << all << now;
-        QTest::addRow("gzip broken in the middle") << gzip(QByteArray(doc).insert(middle, "<broken <<")) << all << now;
+        QTest::addRow("gzip broken in the middle")
+            << TestHttpServer::gzip(QByteArray(doc).insert(middle, "<broken <<")) << all << now;
         QTest::addRow("gzip truncated") << compressed.first(compressed.size() / 2) << all << now;
 
         if (TestSupport::realRows()) {
@@ -263,7 +248,7 @@ private Q_SLOTS:
     {
         std::mt19937 random(11);
         const QByteArray plain = generatedGuide(random, 3000, plainProlog);
-        const QByteArray compressed = gzip(plain);
+        const QByteArray compressed = TestHttpServer::gzip(plain);
         const QSet<QString> wanted = channels({ u"c0"_s, u"c1"_s, u"c2"_s, u"c3"_s });
         QBuffer oneDevice;
         oneDevice.setData(plain);

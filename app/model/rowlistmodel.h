@@ -39,13 +39,10 @@ protected:
         // The very same list (shared): every row is kept as it is.
         if (oldCount == newCount && rows.constData() == next.constData())
             return;
-        qsizetype head = 0;
-        while (head < oldCount && head < newCount && rows.at(head).id == next.at(head).id)
-            ++head;
-        qsizetype tail = 0;
-        while (tail < oldCount - head && tail < newCount - head
-            && rows.at(oldCount - 1 - tail).id == next.at(newCount - 1 - tail).id)
-            ++tail;
+        const qsizetype shorter = std::min(oldCount, newCount);
+        const qsizetype head = firstWhere(shorter, [&](qsizetype k) { return rows.at(k).id != next.at(k).id; });
+        const qsizetype tail = firstWhere(
+            shorter - head, [&](qsizetype k) { return rows.at(oldCount - 1 - k).id != next.at(newCount - 1 - k).id; });
         // Rows are copied out of `next`, which may be the caller's own list: taking them would
         // copy it whole first.
         const std::vector<char> changed = changedRows(rows, next, head, tail);
@@ -76,6 +73,24 @@ protected:
         Disposal::later(std::move(next));
         if (oldCount != newCount)
             Q_EMIT countChanged();
+    }
+
+    // The first k below `count` for which differ(k) holds, else `count`; searched on every core, as
+    // the ids of two lists of two hundred thousand take a while to compare on one.
+    template <typename Differ> static qsizetype firstWhere(qsizetype count, const Differ &differ)
+    {
+        constexpr qsizetype chunk = 4096;
+        const qsizetype chunks = (count + chunk - 1) / chunk;
+        std::vector<qsizetype> found(size_t(chunks), count);
+        Parallel::forEachChunk(chunks, [&](qsizetype c) {
+            for (qsizetype k = c * chunk; k < std::min(count, (c + 1) * chunk); ++k) {
+                if (differ(k)) {
+                    found[size_t(c)] = k;
+                    return;
+                }
+            }
+        });
+        return found.empty() ? count : *std::min_element(found.cbegin(), found.cend());
     }
 
     // Which of the kept rows (the first `head`, then the last `tail` from the end) differ from their

@@ -114,6 +114,20 @@ private Q_SLOTS:
             << u"%1 b c %1"_s.arg(m) << u"%1 %1"_s.arg(m) << QStringList { u"300-301"_s } << none << none;
         QTest::addRow("many all replaced")
             << m << u"x y"_s << QStringList { u"0-299"_s } << QStringList { u"0-1"_s } << none;
+        // Enough rows that the kept ones are compared in several pieces side by side.
+        QStringList front;
+        QStringList back;
+        for (int i = 0; i < 5000; ++i) {
+            front.append(u"f%1"_s.arg(i));
+            back.append(u"k%1"_s.arg(i));
+        }
+        const QString f = front.join(u' ');
+        const QString k = back.join(u' ');
+        QTest::addRow("middle replaced among thousands")
+            << u"%1 b %2"_s.arg(f, k) << u"%1 x %2"_s.arg(f, k) << QStringList { u"5000-5000"_s }
+            << QStringList { u"5000-5000"_s } << none;
+        QTest::addRow("thousands kept, two changed") << u"%1 b %2 c"_s.arg(f, k) << u"%1 b* %2 c*"_s.arg(f, k) << none
+                                                     << none << QStringList { u"5000-5000"_s, u"10001-10001"_s };
     }
     void replaceRows()
     {

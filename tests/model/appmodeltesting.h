@@ -76,6 +76,8 @@ public:
     {
         return Source::xtream({ m_server.address(QString()), QStringLiteral("u"), QStringLiteral("p") });
     }
+    [[nodiscard]] TestHttpServer &http() { return m_server; }
+    [[nodiscard]] const TestHttpServer &http() const { return m_server; }
     void routeAccount(const TestHttpServer::Reply &reply) { m_server.route(api(), reply); }
     void route(const QString &action, const TestHttpServer::Reply &reply)
     {

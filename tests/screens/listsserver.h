@@ -1,8 +1,6 @@
 #pragma once
 
-#include "testhttpserver.h"
-
-#include "source/source.h"
+#include "xtreampanel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,7 +9,7 @@
 
 // An Xtream panel on the loopback for the movie and series lists: category lists and the items of
 // each category, every reply replaceable (status, delay) while a test runs.
-class ListsServer
+class ListsServer : public XtreamPanel
 {
 public:
     struct Item {
@@ -22,22 +20,11 @@ public:
 
     ListsServer()
     {
-        m_server.route(api(), { .body = account() });
         route(QStringLiteral("get_live_categories"), { .body = "[]" });
         route(QStringLiteral("get_live_streams"), { .body = "[]" });
         setCategories({});
     }
 
-    [[nodiscard]] Source source() const
-    {
-        return Source::xtream({ m_server.address(QString()), QStringLiteral("u"), QStringLiteral("p") });
-    }
-    [[nodiscard]] TestHttpServer &http() { return m_server; }
-
-    void route(const QString &action, const TestHttpServer::Reply &reply)
-    {
-        m_server.route(api() + QStringLiteral("&action=") + action, reply);
-    }
     // The same categories, as (id, name) pairs, for movies and series.
     void setCategories(const QList<std::pair<QString, QString>> &categories, const TestHttpServer::Reply &reply = {})
     {
@@ -67,7 +54,7 @@ public:
     [[nodiscard]] qsizetype count(const QString &action, const QString &categoryId = QString()) const
     {
         qsizetype n = 0;
-        for (const auto &request : m_server.requests()) {
+        for (const auto &request : http().requests()) {
             n += request.queryValue(QStringLiteral("action")) == action
                     && request.queryValue(QStringLiteral("category_id")) == categoryId
                 ? 1
@@ -100,16 +87,4 @@ public:
         }
         return QJsonDocument(array).toJson(QJsonDocument::Compact);
     }
-
-private:
-    static QString api() { return QStringLiteral("/player_api.php?username=u&password=p"); }
-
-    static QByteArray account()
-    {
-        return "{\"user_info\":{\"username\":\"u\",\"password\":\"p\",\"auth\":1,\"status\":\"Active\","
-               "\"exp_date\":null,\"is_trial\":\"0\",\"active_cons\":\"0\",\"max_connections\":\"1\","
-               "\"allowed_output_formats\":[\"ts\"]},\"server_info\":{\"timezone\":\"UTC\"}}";
-    }
-
-    TestHttpServer m_server;
 };

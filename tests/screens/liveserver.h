@@ -1,45 +1,27 @@
 #pragma once
 
-#include "testhttpserver.h"
-
-#include "source/source.h"
-#include "xtream/xtreamaccount.h"
+#include "xtreampanel.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QString>
 
 // An Xtream panel on the loopback for the live screen: categories "1" News, "2" Sport, "3" Empty
 // (never given a channel by the tests) and "9" flagged adult by its name; the channels the test
 // sets (stream ids count from 1, so channel ids are "live:1"...); and for every channel the same short
 // guide: a programme on air and the one after it.
-class LiveServer
+class LiveServer : public XtreamPanel
 {
 public:
-    struct Item {
-        QString name;
-        QString categoryId = QStringLiteral("1");
-    };
-
     LiveServer()
     {
-        m_server.route(api(), { .body = account() });
         route(QStringLiteral("get_live_categories"), { .body = categories() });
         setLive({});
         // Every other request to the panel is a short guide.
-        m_server.route(QStringLiteral("/player_api.php"), { .body = guide() });
+        http().route(QStringLiteral("/player_api.php"), { .body = guide() });
     }
 
-    [[nodiscard]] Source source() const
-    {
-        return Source::xtream({ m_server.address(QString()), QStringLiteral("u"), QStringLiteral("p") });
-    }
-    void route(const QString &action, const TestHttpServer::Reply &reply)
-    {
-        m_server.route(api() + QStringLiteral("&action=") + action, reply);
-    }
     void setLive(const QList<Item> &items)
     {
         QJsonArray array;
@@ -50,13 +32,6 @@ public:
                 { QStringLiteral("stream_type"), QStringLiteral("live") }, { QStringLiteral("num"), int(i + 1) } });
         }
         route(QStringLiteral("get_live_streams"), { .body = QJsonDocument(array).toJson(QJsonDocument::Compact) });
-    }
-    [[nodiscard]] qsizetype count(const QString &action) const
-    {
-        qsizetype n = 0;
-        for (const auto &request : m_server.requests())
-            n += request.queryValue(QStringLiteral("action")) == action ? 1 : 0;
-        return n;
     }
 
     // Names "<stem> 1" ... "<stem> count".
@@ -72,15 +47,6 @@ public:
     static QString nextTitle() { return QStringLiteral("Late film next"); }
 
 private:
-    static QString api() { return QStringLiteral("/player_api.php?username=u&password=p"); }
-
-    static QByteArray account()
-    {
-        return "{\"user_info\":{\"username\":\"u\",\"password\":\"p\",\"auth\":1,\"status\":\"Active\","
-               "\"exp_date\":null,\"is_trial\":\"0\",\"active_cons\":\"0\",\"max_connections\":\"1\","
-               "\"allowed_output_formats\":[\"ts\"]},\"server_info\":{\"timezone\":\"UTC\"}}";
-    }
-
     static QByteArray categories()
     {
         return QStringLiteral("[{\"category_id\":\"1\",\"category_name\":\"News\",\"parent_id\":0},"
@@ -103,6 +69,4 @@ private:
             QJsonArray { programme(nowTitle(), start), programme(nextTitle(), start + 3600) } } };
         return QJsonDocument(reply).toJson(QJsonDocument::Compact);
     }
-
-    TestHttpServer m_server;
 };

@@ -1,5 +1,6 @@
 #include "fonts.h"
 #include "posterlayout.h"
+#include "qmlrender.h"
 #include "testhttpserver.h"
 #include "text/tr.h"
 
@@ -13,6 +14,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Nuvoro_UIPlugin)
+
+using QmlRender::shownTexts;
 
 namespace
 {
@@ -31,18 +34,6 @@ QByteArray picture(QSize size, QColor from, QColor to)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-QStringList shownTexts(QQuickItem *item)
-{
-    QStringList texts;
-    if (!item || !item->isVisible())
-        return texts;
-    if (item->inherits("QQuickText"))
-        texts.append(item->property("text").toString());
-    for (QQuickItem *c : item->childItems())
-        texts += shownTexts(c);
-    return texts;
 }
 
 QQuickItem *named(QQuickItem *root, const QString &name)

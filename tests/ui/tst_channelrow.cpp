@@ -1,6 +1,7 @@
 #include "appmodeltesting.h"
 #include "channelguide.h"
 #include "fonts.h"
+#include "qmlrender.h"
 #include "repository/repository.h"
 #include "text/tr.h"
 
@@ -14,6 +15,7 @@ Q_IMPORT_QML_PLUGIN(Nuvoro_UIPlugin)
 
 using namespace AppModelTesting;
 using namespace Qt::StringLiterals;
+using QmlRender::shownTexts;
 
 namespace
 {
@@ -30,18 +32,6 @@ LiveChannel byRawName(const AppModel &model, const QString &rawName)
             return c;
     }
     return {};
-}
-
-QStringList shownTexts(QQuickItem *item)
-{
-    QStringList texts;
-    if (!item || !item->isVisible())
-        return texts;
-    if (item->inherits("QQuickText"))
-        texts.append(item->property("text").toString());
-    for (QQuickItem *c : item->childItems())
-        texts += shownTexts(c);
-    return texts;
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 Q_IMPORT_QML_PLUGIN(Nuvoro_UIPlugin)
 
+using QmlRender::shownTexts;
+
 namespace
 {
 
@@ -23,19 +25,6 @@ QUrl data(const char *name)
 QQuickItem *child(QObject *root, const char *name)
 {
     return root->property(name).value<QQuickItem *>();
-}
-
-// Every Text under `item` that is shown, in tree order.
-QStringList shownTexts(QQuickItem *item)
-{
-    QStringList texts;
-    if (!item->isVisible())
-        return texts;
-    if (item->inherits("QQuickText"))
-        texts.append(item->property("text").toString());
-    for (QQuickItem *c : item->childItems())
-        texts += shownTexts(c);
-    return texts;
 }
 
 } // namespace

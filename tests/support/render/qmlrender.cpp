@@ -123,3 +123,15 @@ QImage QmlRender::renderSource(const QByteArray &source, const Options &options,
     component.setData(source, QUrl(QStringLiteral("qrc:/nuvoro/render/Page.qml")));
     return renderComponent(engine, component, options, error);
 }
+
+QStringList QmlRender::shownTexts(QQuickItem *item)
+{
+    QStringList texts;
+    if (!item || !item->isVisible())
+        return texts;
+    if (item->inherits("QQuickText"))
+        texts.append(item->property("text").toString());
+    for (QQuickItem *c : item->childItems())
+        texts += shownTexts(c);
+    return texts;
+}

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 class QQmlEngine;
+class QQuickItem;
 
 // Draws QML to a picture the way the app draws it: a real window (run under Xvfb with OpenGL so
 // shader effects and shadows show), the app's fonts registered and its modules importable.
@@ -32,4 +33,6 @@ struct Options {
 // QML of one component on the app background, centred: `type` such as "PosterCard" and
 // `properties` as QML property lines ("title: \"Dune\"; width: 116").
 [[nodiscard]] QByteArray componentPage(const QString &type, const QString &properties);
+// Every Text under `item` that is shown, in tree order; none for no item.
+[[nodiscard]] QStringList shownTexts(QQuickItem *item);
 } // namespace QmlRender

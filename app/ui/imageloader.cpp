@@ -197,13 +197,21 @@ void ImageLoader::start(const QString &key, const QString &url, qreal maxPixel)
     // A file already downloaded answers, whatever its age.
     const QString file = cacheFile(url);
     m_decoders.start([this, key, url, file, maxPixel] {
-        QFile stored(file);
-        if (!stored.open(QIODevice::ReadOnly)) {
-            QMetaObject::invokeMethod(
-                this, [this, key, url, maxPixel] { fetch(key, url, maxPixel); }, Qt::QueuedConnection);
-            return;
+        QByteArray data;
+        {
+            const QMutexLocker lock(&m_unwrittenLock);
+            data = m_unwritten.value(file);
         }
-        const QImage image = downsample(stored.readAll(), maxPixel);
+        if (data.isNull()) {
+            QFile stored(file);
+            if (!stored.open(QIODevice::ReadOnly)) {
+                QMetaObject::invokeMethod(
+                    this, [this, key, url, maxPixel] { fetch(key, url, maxPixel); }, Qt::QueuedConnection);
+                return;
+            }
+            data = stored.readAll();
+        }
+        const QImage image = downsample(data, maxPixel);
         QMetaObject::invokeMethod(
             this, [this, key, image] { finish(key, image); }, Qt::QueuedConnection);
     });
@@ -228,8 +236,17 @@ void ImageLoader::fetch(const QString &key, const QString &url, qreal maxPixel)
         m_decoders.start([this, key, data, file, maxPixel] {
             const QImage image = downsample(data, maxPixel);
             // Only a file that reads as a picture is kept on disk.
-            if (!image.isNull())
-                m_disk.start([this, file, data] { store(file, data); });
+            if (!image.isNull()) {
+                {
+                    const QMutexLocker lock(&m_unwrittenLock);
+                    m_unwritten.insert(file, data);
+                }
+                m_disk.start([this, file, data] {
+                    store(file, data);
+                    const QMutexLocker lock(&m_unwrittenLock);
+                    m_unwritten.remove(file);
+                });
+            }
             QMetaObject::invokeMethod(
                 this, [this, key, image] { finish(key, image); }, Qt::QueuedConnection);
         });

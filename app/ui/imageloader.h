@@ -80,6 +80,9 @@ private:
     QCache<QString, QImage> m_memory;
     QHash<QString, Download> m_inFlight;
     QThreadPool m_decoders;
+    // Downloads decoded but not yet on disk, so another size asked meanwhile needs no second download.
+    mutable QMutex m_unwrittenLock;
+    QHash<QString, QByteArray> m_unwritten;
     QThreadPool m_disk; // one thread: file writes and trimming run in order
     qint64 m_diskBytes = -1; // bytes in the folder, known once counted; used on the disk thread only
 };

@@ -1,6 +1,7 @@
 #include "common/memorypolicy.h"
 #include "lang.h"
 #include "lifecyclesaves.h"
+#include "quitonsignal.h"
 #include "shellwindow.h"
 
 #include <QGuiApplication>
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     ShellWindow::prepare();
 
     new LifecycleSaves(&app);
+    QuitOnSignal::install(&app);
     QQmlApplicationEngine engine;
     if (!ShellWindow::load(engine))
         return 1;

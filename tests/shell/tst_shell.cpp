@@ -3,6 +3,7 @@
 #include "demo/demo.h"
 #include "library/librarydata.h"
 #include "lifecyclesaves.h"
+#include "quitonsignal.h"
 #include "resulttest.h"
 #include "shelltesting.h"
 #include "sourcekeychain.h"
@@ -15,6 +16,8 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
+#include <csignal>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -293,6 +296,37 @@ private Q_SLOTS:
         const LibraryData data = libraryOnDisk();
         QCOMPARE(data.history.size(), 2);
         QCOMPARE(data.history.first().id, channels.at(1).id);
+    }
+
+    // Logout, Ctrl+C or a closed terminal end the app as quitting does: the change is written.
+    void signalQuitsAndWrites_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void signalQuitsAndWrites()
+    {
+        QFETCH(int, signal);
+        AppHarness app;
+        chooseEnglishBefore();
+        QVERIFY(app.launch());
+        LifecycleSaves saves(qGuiApp);
+        QuitOnSignal::install(qGuiApp);
+        const QList<LiveChannel> channels = Demo::channels();
+        app.model()->library()->addHistory(channels.at(2).ref(std::nullopt));
+        QVERIFY(libraryOnDisk().history.isEmpty());
+
+        QTimer::singleShot(0, qGuiApp, [signal] { std::raise(signal); });
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        connect(&stuck, &QTimer::timeout, qGuiApp, [] { QCoreApplication::exit(7); });
+        stuck.start(10000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        const LibraryData data = libraryOnDisk();
+        QCOMPARE(data.history.size(), 1);
+        QCOMPARE(data.history.first().id, channels.at(2).id);
     }
 
     void windowPlaceRemembered()

@@ -456,7 +456,11 @@ template <typename T> QCoro::Task<Result<QList<T>>> Repository::inCategoryOf(QSt
         co_return result;
     if (!isXtream())
         result = inCategory(result.value(), categoryId);
-    kept.insert(categoryId, result.value());
+    // The list it replaces may be a whole catalogue: it is freed on the pool.
+    if (const auto old = kept.find(categoryId); old != kept.end())
+        Disposal::later(std::exchange(*old, result.value()));
+    else
+        kept.insert(categoryId, result.value());
     co_return result;
 }
 

@@ -33,7 +33,8 @@ void CatalogItemModel::changed(const QStringList &ids, const QList<int> &roles)
         rowsChanged(m_movies, ids, roles);
 }
 
-template <typename T> void CatalogItemModel::setItems(QList<T> &rows, const QList<T> &items, bool series)
+template <typename T>
+void CatalogItemModel::setItems(QList<T> &rows, const QList<T> &items, bool series, Change<T> prepared)
 {
     if (m_isSeries != series && size() > 0) {
         beginRemoveRows({}, 0, int(size() - 1));
@@ -43,7 +44,7 @@ template <typename T> void CatalogItemModel::setItems(QList<T> &rows, const QLis
             Q_EMIT countChanged();
     }
     m_isSeries = series;
-    replaceRows(rows, items);
+    replaceRows(rows, items, std::move(prepared));
 }
 
 void CatalogItemModel::readLibrary()
@@ -58,14 +59,14 @@ void CatalogItemModel::readLibrary()
     m_watched = QSet<QString>(data.watched.cbegin(), data.watched.cend());
 }
 
-void CatalogItemModel::setMovies(const QList<Movie> &movies)
+void CatalogItemModel::setMovies(const QList<Movie> &movies, Change<Movie> prepared)
 {
-    setItems(m_movies, movies, false);
+    setItems(m_movies, movies, false, std::move(prepared));
 }
 
-void CatalogItemModel::setSeries(const QList<Series> &series)
+void CatalogItemModel::setSeries(const QList<Series> &series, Change<Series> prepared)
 {
-    setItems(m_series, series, true);
+    setItems(m_series, series, true, std::move(prepared));
 }
 
 std::optional<Movie> CatalogItemModel::movieAt(int row) const

@@ -39,8 +39,12 @@ public:
     explicit CatalogItemModel(QObject *parent = nullptr);
     explicit CatalogItemModel(AppModel *app, QObject *parent = nullptr);
 
-    void setMovies(const QList<Movie> &movies);
-    void setSeries(const QList<Series> &series);
+    // `prepared`: see RowListModel::change.
+    void setMovies(const QList<Movie> &movies, Change<Movie> prepared = {});
+    void setSeries(const QList<Series> &series, Change<Series> prepared = {});
+    // The rows, shared.
+    [[nodiscard]] QList<Movie> movies() const { return m_movies; }
+    [[nodiscard]] QList<Series> series() const { return m_series; }
     [[nodiscard]] std::optional<Movie> movieAt(int row) const;
     [[nodiscard]] std::optional<Series> seriesAt(int row) const;
     // The Movie or Series of a row, invalid out of range.
@@ -58,7 +62,7 @@ private:
     [[nodiscard]] QString idAt(qsizetype row) const { return m_isSeries ? m_series.at(row).id : m_movies.at(row).id; }
     // The rows are the caller's list itself (shared, not copied); a list of the other kind
     // first removes every row.
-    template <typename T> void setItems(QList<T> &rows, const QList<T> &items, bool series);
+    template <typename T> void setItems(QList<T> &rows, const QList<T> &items, bool series, Change<T> prepared);
     void changed(const QStringList &ids, const QList<int> &roles);
 
     QPointer<AppModel> m_app;

@@ -27,25 +27,54 @@ public:
 
     [[nodiscard]] int count() const { return rowCount(); }
 
+    // How one list of rows becomes the next: the rows both keep at their start (`head`) and end
+    // (`tail`), and which of those changed value. Worked out on a worker for a long list, it spares
+    // the GUI thread the comparing; it applies only to the very lists it was worked out from.
+    template <typename Row> struct Change {
+        QList<Row> from; // shared with the rows it was worked out from, so they cannot change unseen
+        QList<Row> to;
+        qsizetype head = 0;
+        qsizetype tail = 0;
+        std::vector<char> changed;
+    };
+
+    // `Row` has an `id` and an `==`. Safe on any thread.
+    template <typename Row> [[nodiscard]] static Change<Row> change(const QList<Row> &rows, const QList<Row> &next)
+    {
+        Change<Row> c { rows, next };
+        const qsizetype oldCount = rows.size();
+        const qsizetype newCount = next.size();
+        const qsizetype shorter = std::min(oldCount, newCount);
+        c.head = firstWhere(shorter, [&](qsizetype k) { return rows.at(k).id != next.at(k).id; });
+        c.tail = firstWhere(shorter - c.head,
+            [&](qsizetype k) { return rows.at(oldCount - 1 - k).id != next.at(newCount - 1 - k).id; });
+        c.changed = changedRows(rows, next, c.head, c.tail);
+        return c;
+    }
+
 Q_SIGNALS:
     void countChanged();
 
 protected:
-    // `Row` has an `id` and an `==`.
-    template <typename Row> void replaceRows(QList<Row> &rows, QList<Row> next)
+    // `prepared`, when worked out from these very rows and this very list, is used as it stands.
+    template <typename Row> void replaceRows(QList<Row> &rows, QList<Row> next, Change<Row> prepared = {})
     {
         const qsizetype oldCount = rows.size();
         const qsizetype newCount = next.size();
         // The very same list (shared): every row is kept as it is.
         if (oldCount == newCount && rows.constData() == next.constData())
             return;
-        const qsizetype shorter = std::min(oldCount, newCount);
-        const qsizetype head = firstWhere(shorter, [&](qsizetype k) { return rows.at(k).id != next.at(k).id; });
-        const qsizetype tail = firstWhere(
-            shorter - head, [&](qsizetype k) { return rows.at(oldCount - 1 - k).id != next.at(newCount - 1 - k).id; });
+        const bool fits = prepared.from.constData() == rows.constData() && prepared.from.size() == oldCount
+            && prepared.to.constData() == next.constData() && prepared.to.size() == newCount;
+        Change<Row> c = fits ? std::move(prepared) : change(rows, next);
+        // The rows are this model's own again before any of them is written.
+        c.from = {};
+        c.to = {};
+        const qsizetype head = c.head;
+        const qsizetype tail = c.tail;
+        const std::vector<char> &changed = c.changed;
         // Rows are copied out of `next`, which may be the caller's own list: taking them would
         // copy it whole first.
-        const std::vector<char> changed = changedRows(rows, next, head, tail);
         for (qsizetype k = 0; k < head + tail; ++k) {
             if (!changed[size_t(k)])
                 continue;

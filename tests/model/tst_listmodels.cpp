@@ -69,6 +69,18 @@ Movie movie(const QString &id, const QString &name)
     return m;
 }
 
+// "a b": movies of those ids; "b*" has a changed title.
+QList<Movie> movies(const QString &ids)
+{
+    QList<Movie> out;
+    for (QString id : ids.split(u' ', Qt::SkipEmptyParts)) {
+        const bool changed = id.endsWith(u'*');
+        id.remove(u'*');
+        out.append(movie(id, changed ? id.toUpper() : id));
+    }
+    return out;
+}
+
 } // namespace
 
 class TestListModels : public QObject
@@ -225,6 +237,55 @@ private Q_SLOTS:
         QVERIFY(model.index(2).data(CatalogItemModel::WatchedRole).toBool());
         QVERIFY(!model.index(0).data(CatalogItemModel::FavoriteRole).toBool());
         QCOMPARE(model.index(0).data(CatalogItemModel::ProgressRole).toDouble(), 0.0);
+    }
+
+    // A change worked out beforehand (on a worker) is applied only to the rows and list it was
+    // worked out from; otherwise the model works it out again and ends the same.
+    void preparedChange_data()
+    {
+        QTest::addColumn<QString>("preparedFrom"); // empty: from the model's own rows
+        QTest::addColumn<QString>("between"); // a list set after it was worked out
+        QTest::addColumn<QString>("preparedTo"); // empty: the list then set
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<QStringList>("inserted");
+        QTest::addColumn<QStringList>("changed");
+        const QStringList none;
+        QTest::addRow("fits") << QString() << QString() << QString() << QStringList { u"1-2"_s }
+                              << QStringList { u"1-1"_s } << QStringList { u"3-3"_s };
+        QTest::addRow("from other rows") << u"a b c d e f"_s << QString() << QString() << QStringList { u"1-2"_s }
+                                         << QStringList { u"1-1"_s } << QStringList { u"3-3"_s };
+        QTest::addRow("rows changed since")
+            << QString() << u"a b c d e"_s << QString() << QStringList { u"1-4"_s } << QStringList { u"1-2"_s } << none;
+        QTest::addRow("for another list") << QString() << QString() << u"a x d"_s << QStringList { u"1-2"_s }
+                                          << QStringList { u"1-1"_s } << QStringList { u"3-3"_s };
+    }
+    void preparedChange()
+    {
+        QFETCH(QString, preparedFrom);
+        QFETCH(QString, between);
+        QFETCH(QString, preparedTo);
+        QFETCH(QStringList, removed);
+        QFETCH(QStringList, inserted);
+        QFETCH(QStringList, changed);
+        AppModel app;
+        CatalogItemModel model(&app);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setMovies(movies(u"a b c d"_s));
+        const QList<Movie> next = movies(u"a x d*"_s);
+        CatalogItemModel::Change<Movie> prepared
+            = CatalogItemModel::change(preparedFrom.isEmpty() ? model.movies() : movies(preparedFrom),
+                preparedTo.isEmpty() ? next : movies(preparedTo));
+        if (!between.isEmpty())
+            model.setMovies(movies(between));
+        QSignalSpy removes(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+        model.setMovies(next, std::move(prepared));
+        QCOMPARE(column(model, CatalogItemModel::TitleRole), (QStringList { u"a"_s, u"x"_s, u"D"_s }));
+        QCOMPARE(ranges(removes), removed);
+        QCOMPARE(ranges(inserts), inserted);
+        QCOMPARE(ranges(changes), changed);
     }
 
     // Series in place of movies: every movie row goes, the series come in.

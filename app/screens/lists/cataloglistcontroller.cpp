@@ -35,9 +35,9 @@ CatalogListController::CatalogListController(AppModel *app, Kind kind, QObject *
 {
     connect(this, &CatalogListController::shownChanged, this, [this] {
         if (m_kind == Kind::Movies)
-            m_items->setMovies(m_shownMovies);
+            m_items->setMovies(m_shownMovies, std::exchange(m_preparedMovies, {}));
         else
-            m_items->setSeries(m_shownSeries);
+            m_items->setSeries(m_shownSeries, std::exchange(m_preparedSeries, {}));
     });
     connect(m_app, &AppModel::sourceChanged, this, &CatalogListController::onSourceChanged);
     // The app model installs the new repository just after it announces the source.
@@ -300,37 +300,49 @@ QList<Series> CatalogListController::favoriteSeries() const
 void CatalogListController::updateShown()
 {
     if (m_kind == Kind::Movies)
-        showSorted(favoritesSelected() ? favoriteMovies() : m_movies, m_shownMovies);
+        showSorted(
+            favoritesSelected() ? favoriteMovies() : m_movies, m_shownMovies, m_preparedMovies, m_items->movies());
     else
-        showSorted(favoritesSelected() ? favoriteSeries() : m_series, m_shownSeries);
+        showSorted(
+            favoritesSelected() ? favoriteSeries() : m_series, m_shownSeries, m_preparedSeries, m_items->series());
     notifyState();
 }
 
-// Long lists are ordered on a worker so the screen never stalls; the cards shown so far stay until
-// the newest order is ready.
-template <typename Item> void CatalogListController::showSorted(QList<Item> items, QList<Item> &shown)
+// Long lists are ordered on a worker so the screen never stalls, and the cards' change from the
+// rows shown (`rows`) is worked out there too; the cards shown so far stay until the newest order
+// is ready.
+template <typename Item>
+void CatalogListController::showSorted(
+    QList<Item> items, QList<Item> &shown, RowListModel::Change<Item> &prepared, QList<Item> rows)
 {
     const quint64 ticket = ++m_sortTicket;
     const CatalogSort sort = m_sort;
     if (sort == CatalogSort::provider || items.size() < sortOnWorkerFrom) {
+        prepared = {};
         Disposal::later(std::exchange(shown, CatalogSorting::sorted(items, sort)));
         Q_EMIT shownChanged();
         return;
     }
     QPointer self(this);
-    auto job = QtConcurrent::run([items = std::move(items), sort] { return CatalogSorting::sorted(items, sort); });
-    [](QPointer<CatalogListController> self, QFuture<QList<Item>> job, quint64 ticket,
-        QList<Item> &shown) -> QCoro::Task<> {
-        QList<Item> sorted = co_await job;
+    using Sorted = std::pair<QList<Item>, RowListModel::Change<Item>>;
+    auto job = QtConcurrent::run([items = std::move(items), sort, rows = std::move(rows)] {
+        QList<Item> sorted = CatalogSorting::sorted(items, sort);
+        RowListModel::Change<Item> change = RowListModel::change(rows, sorted);
+        return Sorted { std::move(sorted), std::move(change) };
+    });
+    [](QPointer<CatalogListController> self, QFuture<Sorted> job, quint64 ticket, QList<Item> &shown,
+        RowListModel::Change<Item> &prepared) -> QCoro::Task<> {
+        Sorted sorted = co_await job;
         // Out of the job's store, so the order overtaken or replaced here is freed on the pool.
         (void)job.takeResult();
         if (!self || ticket != self->m_sortTicket) {
             Disposal::later(std::move(sorted));
             co_return;
         }
-        Disposal::later(std::exchange(shown, std::move(sorted)));
+        prepared = std::move(sorted.second);
+        Disposal::later(std::exchange(shown, std::move(sorted.first)));
         Q_EMIT self->shownChanged();
-    }(self, job, ticket, shown);
+    }(self, job, ticket, shown, prepared);
 }
 
 bool CatalogListController::loadedEmpty() const

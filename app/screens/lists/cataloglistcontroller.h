@@ -164,7 +164,8 @@ private:
     // Rebuilds the shown cards from the favourites or the loaded list, in the chosen order.
     void updateShown();
     template <typename Item> void apply(const Result<QList<Item>> &result, QList<Item> &loaded);
-    template <typename Item> void showSorted(QList<Item> items, QList<Item> &shown);
+    template <typename Item>
+    void showSorted(QList<Item> items, QList<Item> &shown, RowListModel::Change<Item> &prepared, QList<Item> rows);
     void notifyState();
     [[nodiscard]] bool favoritesSelected() const { return m_selection == favoritesId; }
     [[nodiscard]] bool loadedEmpty() const;
@@ -184,6 +185,9 @@ private:
     QList<Series> m_series;
     QList<Movie> m_shownMovies;
     QList<Series> m_shownSeries;
+    // The cards' change worked out with the newest order, for the model to apply.
+    RowListModel::Change<Movie> m_preparedMovies;
+    RowListModel::Change<Series> m_preparedSeries;
     bool m_loading = false;
     bool m_categoriesLoading = false;
     // The last category fetch failed: the retry fetches them again.

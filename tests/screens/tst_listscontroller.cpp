@@ -36,6 +36,14 @@ private:
     QStringList m_loads;
 };
 
+QStringList modelTitles(const CatalogItemModel &model)
+{
+    QStringList titles;
+    for (int i = 0; i < model.rowCount(); ++i)
+        titles.append(model.index(i).data(CatalogItemModel::TitleRole).toString());
+    return titles;
+}
+
 QStringList shownNames(const CatalogListController &controller)
 {
     QStringList names;
@@ -391,6 +399,15 @@ private Q_SLOTS:
         QCOMPARE(names.size(), n);
         QCOMPARE(names.first(), lastDelivered);
         QCOMPARE(names.last(), firstDelivered);
+        QCOMPARE(modelTitles(*controller.items()), names);
+        // A reload with the same items in the same order moves no card.
+        QSignalSpy removed(controller.items(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(controller.items(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(controller.items(), &QAbstractItemModel::dataChanged);
+        controller.retry();
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, waitMs);
+        QCOMPARE(modelTitles(*controller.items()), names);
+        QCOMPARE(removed.size() + inserted.size() + changed.size(), 0);
         controller.setSort(CatalogSort::rating);
         controller.select(u"2"_s);
         QTRY_COMPARE_WITH_TIMEOUT(shownNames(controller), QStringList({ u"b"_s, u"A"_s }), waitMs);

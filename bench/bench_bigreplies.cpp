@@ -146,14 +146,9 @@ struct Zeros {
 
 void handle(int fd)
 {
-    QByteArray request;
-    char buffer[4096];
-    while (!request.contains("\r\n\r\n")) {
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            return;
-        request.append(buffer, n);
-    }
+    const QByteArray request = readRequestHead(fd);
+    if (request.isEmpty())
+        return;
     const QByteArray target = request.split(' ').value(1);
     const QByteArray path = target.split('?').value(0);
     const qint64 size = target.contains("size=") ? target.split('=').last().toLongLong() : 0;

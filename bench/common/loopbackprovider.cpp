@@ -89,6 +89,19 @@ bool sendAll(int fd, const char *data, size_t size)
     return true;
 }
 
+QByteArray readRequestHead(int fd)
+{
+    QByteArray request;
+    char buffer[4096];
+    while (!request.contains("\r\n\r\n")) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return {};
+        request.append(buffer, n);
+    }
+    return request;
+}
+
 namespace
 {
 bool sendBytes(int fd, const QByteArray &data)
@@ -99,14 +112,9 @@ bool sendBytes(int fd, const QByteArray &data)
 
 void LoopbackProvider::answer(int client)
 {
-    QByteArray request;
-    char buffer[4096];
-    while (!request.contains("\r\n\r\n")) {
-        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            return;
-        request.append(buffer, n);
-    }
+    const QByteArray request = readRequestHead(client);
+    if (request.isEmpty())
+        return;
     const QByteArray line = request.left(request.indexOf("\r\n"));
     QByteArray key = line.split(' ').value(1);
     const qsizetype action = key.indexOf("action=");

@@ -48,5 +48,8 @@ private:
 // Sends every byte on a blocking socket; false once the peer is gone.
 bool sendAll(int fd, const char *data, size_t size);
 
+// Reads a request on a blocking socket up to the end of its head; empty once the peer is gone.
+QByteArray readRequestHead(int fd);
+
 // Gives the allocator's free pages back to the system, so resident size tells what is in use.
 void releaseFreeMemory();

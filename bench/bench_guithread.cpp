@@ -164,14 +164,21 @@ const QList<Movie> &movies()
     return list;
 }
 
-// GUI-thread time of a movie list model filled with 200,000 movies, then replaced by 1,000 others,
-// then emptied; the caller's lists stay alive, as a screen's controller keeps them.
+// GUI-thread time of a movie list model filled with 200,000 movies, then given the list again with
+// one movie renamed and with one more, then replaced by 1,000 others, then emptied; the caller's
+// lists stay alive, as a screen's controller keeps them.
 void listModel(benchmark::State &state)
 {
     AppModel app;
     CatalogItemModel model(&app);
     const QList<Movie> few = movies().mid(movies().size() - 1000);
+    QList<Movie> renamed = movies();
+    renamed[renamed.size() / 2].name += QStringLiteral(" (restored)");
+    QList<Movie> added = movies();
+    added.insert(added.size() / 2, few.first());
     double fill = 0;
+    double rename = 0;
+    double add = 0;
     double replace = 0;
     double empty = 0;
     for (auto _ : state) {
@@ -182,6 +189,13 @@ void listModel(benchmark::State &state)
             model.setMovies(movies());
             fill = std::max(fill, double(clock.nsecsElapsed()) / 1e6);
             clock.restart();
+            model.setMovies(renamed);
+            rename = std::max(rename, double(clock.nsecsElapsed()) / 1e6);
+            model.setMovies(movies());
+            clock.restart();
+            model.setMovies(added);
+            add = std::max(add, double(clock.nsecsElapsed()) / 1e6);
+            clock.restart();
             model.setMovies(few);
             replace = std::max(replace, double(clock.nsecsElapsed()) / 1e6);
             model.setMovies(movies());
@@ -191,6 +205,8 @@ void listModel(benchmark::State &state)
         }
     }
     state.counters["fill ms"] = fill;
+    state.counters["one renamed ms"] = rename;
+    state.counters["one added ms"] = add;
     state.counters["replace ms"] = replace;
     state.counters["empty ms"] = empty;
 }

@@ -73,31 +73,43 @@ protected:
         const qsizetype head = c.head;
         const qsizetype tail = c.tail;
         const std::vector<char> &changed = c.changed;
-        // Rows are copied out of `next`, which may be the caller's own list: taking them would
-        // copy it whole first.
-        for (qsizetype k = 0; k < head + tail; ++k) {
-            if (!changed[size_t(k)])
-                continue;
-            const qsizetype row = k < head ? k : oldCount - 1 - (k - head);
-            rows[row] = next.at(k < head ? k : newCount - 1 - (k - head));
-            const QModelIndex at = index(int(row));
-            Q_EMIT dataChanged(at, at);
-        }
-        if (oldCount - tail > head) {
+        const bool removes = oldCount - tail > head;
+        const bool inserts = newCount - tail > head;
+        const bool anyChanged = std::find(changed.cbegin(), changed.cend(), 1) != changed.cend();
+        // Once the rows have moved they are `next`, value for value: it is taken whole (shared)
+        // rather than written row by row into a list that may be shared too, which would copy it
+        // first. Only a kept row announced before the rows move is written where it stands.
+        if (anyChanged && (removes || inserts))
+            for (qsizetype k = 0; k < head + tail; ++k) {
+                if (!changed[size_t(k)])
+                    continue;
+                const qsizetype row = k < head ? k : oldCount - 1 - (k - head);
+                rows[row] = next.at(k < head ? k : newCount - 1 - (k - head));
+                const QModelIndex at = index(int(row));
+                Q_EMIT dataChanged(at, at);
+            }
+        if (removes) {
             beginRemoveRows({}, int(head), int(oldCount - tail - 1));
-            removeRows(rows, head, oldCount - tail - head);
+            // Between a removal and an insertion the kept rows stand alone for a moment.
+            if (inserts)
+                removeRows(rows, head, oldCount - tail - head);
+            else
+                Disposal::later(std::exchange(rows, next));
             endRemoveRows();
         }
-        if (newCount - tail > head) {
+        if (inserts) {
             beginInsertRows({}, int(head), int(newCount - tail - 1));
-            if (rows.isEmpty()) {
-                rows = std::exchange(next, QList<Row>());
-            } else {
-                rows.insert(head, newCount - tail - head, Row());
-                for (qsizetype i = head; i < newCount - tail; ++i)
-                    rows[i] = next.at(i);
-            }
+            Disposal::later(std::exchange(rows, next));
             endInsertRows();
+        }
+        if (anyChanged && !removes && !inserts) {
+            Disposal::later(std::exchange(rows, next));
+            for (qsizetype k = 0; k < head + tail; ++k) {
+                if (!changed[size_t(k)])
+                    continue;
+                const QModelIndex at = index(int(k < head ? k : oldCount - 1 - (k - head)));
+                Q_EMIT dataChanged(at, at);
+            }
         }
         Disposal::later(std::move(next));
         if (oldCount != newCount)

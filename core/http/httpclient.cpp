@@ -143,8 +143,11 @@ private:
         active();
         if (m_reply->bytesAvailable() > 0 && !m_encodingKnown)
             watchEncoding();
-        if (!all && behind())
+        // Paused on purpose: the silence that follows is the pool's, not the server's.
+        if (!all && behind()) {
+            m_idle.stop();
             return;
+        }
         QByteArray raw = all ? m_reply->readAll() : m_reply->read(readSlice);
         if (!all && m_reply->bytesAvailable() > 0 && !m_sliceQueued) {
             m_sliceQueued = true;
@@ -160,8 +163,8 @@ private:
             return;
         m_received += raw.size();
         m_inflaterFed = m_inflaterFed || m_inflater;
-        // Nothing pending: the pool is done with the body.
-        if (!m_inflater && raw.size() <= smallPiece && m_worker->pending() == 0)
+        // Nothing pending: the pool is done with the body. A file is always written on the pool.
+        if (!m_file && !m_inflater && raw.size() <= smallPiece && m_worker->pending() == 0)
             keep(raw);
         else
             m_worker->push(std::move(raw));

@@ -239,21 +239,25 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<int>("poolBusyMs");
+        QTest::addColumn<double>("timeout");
         const QByteArray text = QByteArray("{\"name\":\"Cha\\u00eene\",\"stream_id\":12345},").repeated(40000);
         // Bytes that do not compress, so that even the coded body is larger than what may wait for the pool.
         QRandomGenerator random(11);
         QByteArray noise(20 * 1024 * 1024, Qt::Uninitialized);
         for (char &c : noise)
             c = char(random.bounded(256));
-        QTest::addRow("gzip, one piece") << text << Reply { .gzipEncoded = true } << 0;
+        QTest::addRow("gzip, one piece") << text << Reply { .gzipEncoded = true } << 0 << 5.0;
         QTest::addRow("gzip, header cut into bytes")
-            << "tiny"_ba << Reply { .gzipEncoded = true, .pieces = 24, .pieceIntervalMs = 5 } << 0;
+            << "tiny"_ba << Reply { .gzipEncoded = true, .pieces = 24, .pieceIntervalMs = 5 } << 0 << 5.0;
         QTest::addRow("gzip, many pieces")
-            << text << Reply { .gzipEncoded = true, .pieces = 50, .pieceIntervalMs = 2 } << 0;
-        QTest::addRow("gzip, chunked") << text << Reply { .gzipEncoded = true, .chunked = true, .pieces = 7 } << 0;
-        QTest::addRow("gzip, pool busy") << noise << Reply { .gzipEncoded = true } << 1500;
-        QTest::addRow("plain, many pieces") << text << Reply { .pieces = 50, .pieceIntervalMs = 2 } << 0;
-        QTest::addRow("plain, chunked, pool busy") << noise << Reply { .chunked = true } << 1500;
+            << text << Reply { .gzipEncoded = true, .pieces = 50, .pieceIntervalMs = 2 } << 0 << 5.0;
+        QTest::addRow("gzip, chunked") << text << Reply { .gzipEncoded = true, .chunked = true, .pieces = 7 } << 0
+                                       << 5.0;
+        QTest::addRow("gzip, pool busy") << noise << Reply { .gzipEncoded = true } << 1500 << 5.0;
+        QTest::addRow("plain, many pieces") << text << Reply { .pieces = 50, .pieceIntervalMs = 2 } << 0 << 5.0;
+        QTest::addRow("plain, chunked, pool busy") << noise << Reply { .chunked = true } << 1500 << 5.0;
+        // Reading paused for the pool is no silence of the server's.
+        QTest::addRow("plain, pool busy longer than the idle time") << noise << Reply {} << 1500 << 0.5;
     }
 
     void bodyAcrossPieces()
@@ -261,6 +265,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(Reply, reply);
         QFETCH(int, poolBusyMs);
+        QFETCH(double, timeout);
         reply.body = body;
         TestHttpServer server;
         server.route(u"/body"_s, reply);
@@ -274,7 +279,7 @@ private Q_SLOTS:
                 pool->start([&gate] { gate.acquire(); });
             opener.start(poolBusyMs);
         }
-        const auto result = fetch(HTTPClient::shared(), server.url(u"/body"_s));
+        const auto result = fetch(HTTPClient::shared(), server.url(u"/body"_s), timeout);
         if (opener.isActive()) {
             opener.stop();
             gate.release(pool->maxThreadCount());

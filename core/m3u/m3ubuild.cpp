@@ -186,8 +186,9 @@ void Builder::addEpisode(const QString &group, PreparedEpisode &&prepared)
     const std::optional<M3U::EpisodeMarker> &marker = prepared.marker;
     SeriesBuild &series = seriesFor(group, prepared.logo, marker ? marker->show : group, std::move(prepared.seriesKey));
     QList<Episode> &episodes = series.episodes;
+    // Room for the run, growing geometrically: a series spread over many runs is not copied once per run.
     if (prepared.run > 1 && episodes.capacity() < episodes.size() + prepared.run)
-        episodes.reserve(episodes.size() + prepared.run);
+        episodes.reserve(std::max(episodes.size() + prepared.run, 2 * episodes.size()));
     Episode &e = episodes.emplace_back(std::move(prepared.episode));
     // With a marker the episode was named where it was prepared; without one its number is its place.
     if (!marker) {

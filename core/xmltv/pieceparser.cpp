@@ -251,6 +251,9 @@ void PieceParser::take(const std::shared_ptr<PieceJob> &job)
     if (job->failedCall || job->endsClean) {
         m_result->append(std::move(*job->collector));
         ++m_joined;
+        // The pool's queue may still hold the job, done, until a thread comes by to find it so.
+        job->bytes = QByteArray();
+        job->ends = {};
         if (job->failedCall)
             stopAt(*job->failedCall);
     } else {

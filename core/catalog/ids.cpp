@@ -86,17 +86,6 @@ QString fromURL(const QString &address)
     return QStringLiteral("u:") + Hash::fnv1a64Hex(address);
 }
 
-std::optional<QString> numericPart(QStringView id)
-{
-    const qsizetype colon = id.indexOf(u':');
-    if (colon < 0)
-        return std::nullopt;
-    const QStringView key = id.sliced(colon + 1);
-    if (!allDigits(key))
-        return std::nullopt;
-    return key.toString();
-}
-
 std::optional<QString> numericPart(const QString &id)
 {
     const qsizetype colon = id.indexOf(u':');

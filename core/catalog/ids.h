@@ -7,8 +7,6 @@ namespace Ids
 {
 // Stable id of a playlist item, from the raw address text (never a normalised URL).
 [[nodiscard]] QString fromURL(const QString &address);
-// The digits after the first colon, when that key is only digits.
-[[nodiscard]] std::optional<QString> numericPart(QStringView id);
-// The same, sharing the id's buffer instead of copying the digits.
+// The digits after the first colon, when that key is only digits; they share the id's buffer.
 [[nodiscard]] std::optional<QString> numericPart(const QString &id);
 } // namespace Ids

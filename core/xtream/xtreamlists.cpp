@@ -8,6 +8,8 @@
 #include <QSet>
 
 #include <limits>
+#include <tuple>
+#include <utility>
 
 using namespace XtreamReaders;
 using Lenient::str;
@@ -26,11 +28,14 @@ int archiveDays(const Value &archive, const Value &duration)
 }
 
 // The prefixed id in one buffer whose tail is the provider's own id.
-QString idWithPrefix(QStringView prefix, const QString &id)
+// The prefixed id, and the key as the tail of the id's own buffer.
+std::pair<QString, QString> idWithPrefix(QStringView prefix, const QString &key)
 {
-    QString out;
-    out.reserve(prefix.size() + id.size());
-    return out.append(prefix).append(id);
+    QString id;
+    id.reserve(prefix.size() + key.size());
+    id.append(prefix).append(key);
+    QString tail = SharedText::tail(id, prefix.size());
+    return { std::move(id), std::move(tail) };
 }
 
 std::optional<LiveChannel> liveChannel(const Object &o, Shared &shared)
@@ -43,8 +48,7 @@ std::optional<LiveChannel> liveChannel(const Object &o, Shared &shared)
     if (!streamId)
         return std::nullopt;
     LiveChannel c;
-    c.id = idWithPrefix(u"live:", *streamId);
-    c.streamId = SharedText::tail(c.id, 5);
+    std::tie(c.id, c.streamId) = idWithPrefix(u"live:", *streamId);
     c.rawName = str(f[Name]).value_or(shared.fallbacks.untitledChannel);
     auto clean = TextTools::cleanChannel(c.rawName);
     c.name = SharedText::within(c.rawName, std::move(clean.name));
@@ -67,8 +71,7 @@ std::optional<Movie> movie(const Object &o, Shared &shared)
     if (!streamId)
         return std::nullopt;
     Movie m;
-    m.id = idWithPrefix(u"vod:", *streamId);
-    m.streamId = SharedText::tail(m.id, 4);
+    std::tie(m.id, m.streamId) = idWithPrefix(u"vod:", *streamId);
     m.rawName = firstOf(textOf, f[Name], f[Title]).value_or(shared.fallbacks.untitled);
     auto clean = TextTools::cleanTitle(m.rawName);
     m.name = SharedText::within(m.rawName, std::move(clean.name));
@@ -92,8 +95,7 @@ std::optional<Series> oneSeries(const Object &o, Shared &shared)
     if (!seriesId)
         return std::nullopt;
     Series s;
-    s.id = idWithPrefix(u"ser:", *seriesId);
-    s.seriesId = SharedText::tail(s.id, 4);
+    std::tie(s.id, s.seriesId) = idWithPrefix(u"ser:", *seriesId);
     s.rawName = firstOf(textOf, f[Name], f[Title]).value_or(shared.fallbacks.untitled);
     auto clean = TextTools::cleanTitle(s.rawName);
     s.name = SharedText::within(s.rawName, std::move(clean.name));
@@ -168,17 +170,17 @@ QList<Series> series(const QByteArray &reply)
     return XtreamLists::series(reply, defaultChunkItems, defaultPieceBytes);
 }
 
-QList<LiveChannel> liveStreams(const QByteArray &reply, const JsonPieces::Progress &progress)
+QList<LiveChannel> liveStreams(const QByteArray &reply, const ReadProgress &progress)
 {
     return listOf<LiveChannel>(reply, liveChannel, defaultChunkItems, defaultPieceBytes, &progress);
 }
 
-QList<Movie> vodStreams(const QByteArray &reply, const JsonPieces::Progress &progress)
+QList<Movie> vodStreams(const QByteArray &reply, const ReadProgress &progress)
 {
     return listOf<Movie>(reply, movie, defaultChunkItems, defaultPieceBytes, &progress);
 }
 
-QList<Series> series(const QByteArray &reply, const JsonPieces::Progress &progress)
+QList<Series> series(const QByteArray &reply, const ReadProgress &progress)
 {
     return listOf<Series>(reply, oneSeries, defaultChunkItems, defaultPieceBytes, &progress);
 }

@@ -8,8 +8,8 @@
 #include "catalog/series.h"
 #include "catalog/seriesdetails.h"
 #include "common/result.h"
+#include "io/readprogress.h"
 #include "xtream/accountinfo.h"
-#include "json/jsonpieces.h"
 
 #include <QByteArray>
 #include <QList>
@@ -35,10 +35,10 @@ namespace XtreamParse
 [[nodiscard]] QList<Movie> vodStreams(const QByteArray &reply);
 // get_series (episodes stay absent; they come with the details)
 [[nodiscard]] QList<Series> series(const QByteArray &reply);
-// The same three lists from a large reply whose reader is told how far it got (see JsonPieces).
-[[nodiscard]] QList<LiveChannel> liveStreams(const QByteArray &reply, const JsonPieces::Progress &progress);
-[[nodiscard]] QList<Movie> vodStreams(const QByteArray &reply, const JsonPieces::Progress &progress);
-[[nodiscard]] QList<Series> series(const QByteArray &reply, const JsonPieces::Progress &progress);
+// The same three lists from a large reply whose reader is told how far it got (see ReadProgress).
+[[nodiscard]] QList<LiveChannel> liveStreams(const QByteArray &reply, const ReadProgress &progress);
+[[nodiscard]] QList<Movie> vodStreams(const QByteArray &reply, const ReadProgress &progress);
+[[nodiscard]] QList<Series> series(const QByteArray &reply, const ReadProgress &progress);
 // get_vod_info; absent without an "info" object.
 [[nodiscard]] std::optional<MovieInfo> vodInfo(const QByteArray &reply);
 // get_series_info; episodes of each season by ascending number, one per number.

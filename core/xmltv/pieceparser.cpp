@@ -1,5 +1,6 @@
 #include "pieceparser.h"
 #include "expatreader.h"
+#include "markup.h"
 #include "programmefilter.h"
 
 #include <QThreadPool>
@@ -18,11 +19,6 @@ namespace
 constexpr qsizetype maxPieceFactor = 16;
 const QByteArray rootEnd = QByteArrayLiteral("</tv>");
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // Encodings in which the bytes of markup are ASCII's, so that cutting at "<programme" cuts at a tag.
 bool asciiBased(QByteArrayView name)
 {
@@ -37,31 +33,12 @@ QByteArrayView declaredEncoding(QByteArrayView declaration)
     if (at < 0)
         return {};
     qsizetype i = at + 8;
-    while (i < declaration.size() && (isSpace(declaration[i]) || declaration[i] == '='))
+    while (i < declaration.size() && (Markup::isSpace(declaration[i]) || declaration[i] == '='))
         ++i;
     if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
         return "?";
     const qsizetype close = declaration.indexOf(declaration[i], i + 1);
     return close < 0 ? QByteArrayView("?") : declaration.sliced(i + 1, close - i - 1);
-}
-
-// The ">" ending the markup opened at `at`, quoted values skipped; -1 when the bytes end first.
-// stop: a character that ends the search with -2 (an internal subset's "[").
-qsizetype markupEnd(QByteArrayView b, qsizetype at, char stop = 0)
-{
-    for (qsizetype i = at + 1; i < b.size(); ++i) {
-        const char c = b[i];
-        if (c == '>')
-            return i;
-        if (stop && c == stop)
-            return -2;
-        if (c == '"' || c == '\'') {
-            i = b.indexOf(c, i + 1);
-            if (i < 0)
-                return -1;
-        }
-    }
-    return -1;
 }
 
 } // namespace
@@ -343,13 +320,12 @@ PieceParser::Prolog PieceParser::findProlog()
     const QByteArrayView b = m_piece->bytes;
     if (b.size() < 4)
         return Prolog::NeedMore;
-    const auto byte = [&b](qsizetype i) { return static_cast<unsigned char>(b[i]); };
-    if ((byte(0) == 0xFE && byte(1) == 0xFF) || (byte(0) == 0xFF && byte(1) == 0xFE) || byte(0) == 0 || byte(1) == 0)
+    if (Markup::looksLikeUtf16(b))
         return Prolog::Unsafe;
     qsizetype pos = b.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const qsizetype start = pos;
     while (true) {
-        while (pos < b.size() && isSpace(b[pos]))
+        while (pos < b.size() && Markup::isSpace(b[pos]))
             ++pos;
         const QByteArrayView rest = b.sliced(pos);
         if (rest.size() < 10)
@@ -360,7 +336,7 @@ PieceParser::Prolog PieceParser::findProlog()
             const qsizetype end = rest.indexOf("?>");
             if (end < 0)
                 return Prolog::NeedMore;
-            if (pos == start && rest.startsWith("<?xml") && isSpace(rest[5])) {
+            if (pos == start && rest.startsWith("<?xml") && Markup::isSpace(rest[5])) {
                 const QByteArrayView encoding = declaredEncoding(rest.first(end));
                 if (!encoding.isEmpty() && !asciiBased(encoding))
                     return Prolog::Unsafe;
@@ -371,18 +347,18 @@ PieceParser::Prolog PieceParser::findProlog()
             if (end < 0)
                 return Prolog::NeedMore;
             pos += end + 3;
-        } else if (rest.startsWith("<!DOCTYPE") && isSpace(rest[9])) {
+        } else if (rest.startsWith("<!DOCTYPE") && Markup::isSpace(rest[9])) {
             // An internal subset may declare entities holding markup: never cut such a document.
-            const qsizetype end = markupEnd(rest, 0, '[');
+            const qsizetype end = Markup::tagEnd(rest, 0, '[');
             if (end == -2)
                 return Prolog::Unsafe;
             if (end < 0)
                 return Prolog::NeedMore;
             pos += end + 1;
         } else {
-            if (!rest.startsWith("<tv") || (!isSpace(rest[3]) && rest[3] != '>'))
+            if (!rest.startsWith("<tv") || (!Markup::isSpace(rest[3]) && rest[3] != '>'))
                 return Prolog::Unsafe;
-            const qsizetype end = markupEnd(rest, 0);
+            const qsizetype end = Markup::tagEnd(rest, 0);
             if (end < 0)
                 return Prolog::NeedMore;
             if (rest[end - 1] == '/')

@@ -1,5 +1,7 @@
 #include "programmefilter.h"
 
+#include "markup.h"
+
 #include <algorithm>
 
 #if defined(__SSE2__)
@@ -52,39 +54,18 @@ qsizetype findMarkup(QByteArrayView b, qsizetype pos)
     return -1;
 }
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // The name, then a character that can follow an element name in a tag.
 bool opensTag(QByteArrayView rest, QByteArrayView name)
 {
     if (rest.size() <= name.size() || !rest.startsWith(name))
         return false;
     const char next = rest[name.size()];
-    return isSpace(next) || next == '>' || next == '/';
-}
-
-// The ">" that ends the tag opened at `at` (quoted values may hold ">"), or -1.
-qsizetype tagEnd(QByteArrayView b, qsizetype at)
-{
-    for (qsizetype i = at + 1; i < b.size(); ++i) {
-        const char c = b[i];
-        if (c == '>')
-            return i;
-        if (c == '"' || c == '\'') {
-            i = b.indexOf(c, i + 1);
-            if (i < 0)
-                return -1;
-        }
-    }
-    return -1;
+    return Markup::isSpace(next) || next == '>' || next == '/';
 }
 
 qsizetype skipSpaces(QByteArrayView s, qsizetype i)
 {
-    while (i < s.size() && isSpace(s[i]))
+    while (i < s.size() && Markup::isSpace(s[i]))
         ++i;
     return i;
 }
@@ -103,7 +84,7 @@ Channel channelOf(QByteArrayView tag, QByteArrayView &value)
         if (i >= tag.size() || tag[i] == '>' || tag[i] == '/')
             break;
         const qsizetype nameStart = i;
-        while (i < tag.size() && !isSpace(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/')
+        while (i < tag.size() && !Markup::isSpace(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/')
             ++i;
         const QByteArrayView name = tag.sliced(nameStart, i - nameStart);
         i = skipSpaces(tag, i);
@@ -129,13 +110,6 @@ Channel channelOf(QByteArrayView tag, QByteArrayView &value)
             return Channel::Unclear;
     }
     return Channel::Plain;
-}
-
-bool looksLikeUtf16(QByteArrayView head)
-{
-    const auto b0 = static_cast<unsigned char>(head[0]);
-    const auto b1 = static_cast<unsigned char>(head[1]);
-    return (b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE) || b0 == 0 || b1 == 0;
 }
 
 } // namespace
@@ -185,7 +159,7 @@ bool ProgrammeFilter::process(QByteArrayView b, bool last)
             return true;
         }
         m_started = true;
-        if (b.size() >= 2 && looksLikeUtf16(b))
+        if (b.size() >= 2 && Markup::looksLikeUtf16(b))
             m_state = State::Off;
     }
     qsizetype pos = 0;
@@ -277,7 +251,7 @@ ProgrammeFilter::Step ProgrammeFilter::markup(QByteArrayView b, qsizetype at, bo
 
 ProgrammeFilter::Step ProgrammeFilter::programmeStart(QByteArrayView b, qsizetype at, bool last)
 {
-    const qsizetype end = tagEnd(b, at);
+    const qsizetype end = Markup::tagEnd(b, at);
     if (end < 0)
         return last ? Step { b.size() } : Step { at, true };
     const bool selfClosing = b[end - 1] == '/';

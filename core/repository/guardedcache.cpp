@@ -26,9 +26,9 @@ std::unique_ptr<QFile> GuardedCache::open(const QString &name, double maxAgeSecs
     return m_cache.open(name, maxAgeSecs);
 }
 
-std::optional<QByteArray> GuardedCache::readAnyAge(const QString &name) const
+std::unique_ptr<QFile> GuardedCache::openAnyAge(const QString &name) const
 {
-    return m_cache.readAnyAge(name);
+    return m_cache.openAnyAge(name);
 }
 
 bool GuardedCache::write(const QString &name, const QByteArray &bytes, quint64 generation)

@@ -20,8 +20,8 @@ public:
     [[nodiscard]] QString directory() const;
 
     [[nodiscard]] std::optional<QByteArray> read(const QString &name, double maxAgeSecs) const;
-    [[nodiscard]] std::optional<QByteArray> readAnyAge(const QString &name) const;
     [[nodiscard]] std::unique_ptr<QFile> open(const QString &name, double maxAgeSecs) const;
+    [[nodiscard]] std::unique_ptr<QFile> openAnyAge(const QString &name) const;
     // False when the cache was cleared since `generation`; nothing is written then.
     bool write(const QString &name, const QByteArray &bytes, quint64 generation);
     [[nodiscard]] std::unique_ptr<QTemporaryFile> newFile(const QString &name) const;

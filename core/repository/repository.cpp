@@ -77,13 +77,39 @@ template <typename T> QList<T> parseFile(QFile &file, Parser<T> parse)
     return parse(file.readAll(), {});
 }
 
-// The list of the cached file of any age in place of a failed or unusable reply, else the failure.
+// The list of the cached file of any age, read in place; absent when there is none.
+template <typename T> std::optional<QList<T>> oldList(GuardedCache &cache, const QString &name, Parser<T> parse)
+{
+    const std::unique_ptr<QFile> old = cache.openAnyAge(name);
+    if (!old)
+        return std::nullopt;
+    return parseFile(*old, parse);
+}
+
+// The old list in place of a failed or unusable reply, else the failure.
 template <typename T>
 Result<QList<T>> oldListOr(GuardedCache &cache, const QString &name, Parser<T> parse, const NuvoError &error)
 {
-    if (const std::optional<QByteArray> old = cache.readAnyAge(name))
-        return parse(*old, {});
+    if (std::optional<QList<T>> old = oldList(cache, name, parse))
+        return std::move(*old);
     return error;
+}
+
+// The cache rule on a reply that gave no item: an error object or an HTML page in place of the
+// list is a failure, not an empty list (only an array gives items, so the check is needed for
+// empty results alone), and "[]" never replaces a list the provider gave before. Absent when the
+// reply stands.
+template <typename T>
+std::optional<Result<QList<T>>> emptyReplyRule(
+    GuardedCache &cache, const QString &name, const QByteArray &bytes, Parser<T> parse)
+{
+    if (!ReplyShape::isJsonArray(bytes))
+        return oldListOr(cache, name, parse, NuvoError::unexpectedResponse());
+    if (bytes.size() <= 2) {
+        if (std::optional<QList<T>> old = oldList(cache, name, parse))
+            return std::move(*old);
+    }
+    return std::nullopt;
 }
 
 // Runs on the thread pool: the cache rule on a reply in a new file of the cache folder, read in
@@ -95,13 +121,8 @@ Result<QList<T>> settleListFile(
     QList<T> list = parseFile(file, parse);
     if (list.isEmpty()) {
         file.seek(0);
-        const QByteArray bytes = file.readAll();
-        if (!ReplyShape::isJsonArray(bytes))
-            return oldListOr(cache, name, parse, NuvoError::unexpectedResponse());
-        if (bytes.size() <= 2) {
-            if (const std::optional<QByteArray> old = cache.readAnyAge(name))
-                return parse(*old, {});
-        }
+        if (std::optional<Result<QList<T>>> instead = emptyReplyRule(cache, name, file.readAll(), parse))
+            return std::move(*instead);
     }
     if (cache.replace(name, file.fileName(), generation))
         file.setAutoRemove(false);
@@ -116,14 +137,9 @@ Result<QList<T>> settleListReply(
     if (!reply)
         return oldListOr(cache, name, parse, reply.error());
     QList<T> list = parse(reply.value(), {});
-    // An error object or an HTML page in place of the list is a failure, not an empty list. Only
-    // an array gives items, so the full check is needed for empty results alone.
-    if (list.isEmpty() && !ReplyShape::isJsonArray(reply.value()))
-        return oldListOr(cache, name, parse, NuvoError::unexpectedResponse());
-    // "[]" never replaces a list the provider gave before.
-    if (reply.value().size() <= 2) {
-        if (const std::optional<QByteArray> old = cache.readAnyAge(name))
-            return parse(*old, {});
+    if (list.isEmpty()) {
+        if (std::optional<Result<QList<T>>> instead = emptyReplyRule(cache, name, reply.value(), parse))
+            return std::move(*instead);
     }
     cache.write(name, reply.value(), generation);
     return list;

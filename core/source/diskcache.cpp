@@ -31,14 +31,6 @@ void makePrivateFolder(const QString &path)
     QFile::setPermissions(path, folderPermissions);
 }
 
-std::optional<QByteArray> readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-
 } // namespace
 
 DiskCache::DiskCache(const QString &nameSpace, const std::optional<QString> &base)
@@ -86,7 +78,18 @@ std::optional<QByteArray> DiskCache::read(const QString &name, double maxAgeSecs
 
 std::optional<QByteArray> DiskCache::readAnyAge(const QString &name) const
 {
-    return readAll(filePath(name));
+    const std::unique_ptr<QFile> file = openAnyAge(name);
+    if (!file)
+        return std::nullopt;
+    return file->readAll();
+}
+
+std::unique_ptr<QFile> DiskCache::openAnyAge(const QString &name) const
+{
+    auto file = std::make_unique<QFile>(filePath(name));
+    if (!file->open(QIODevice::ReadOnly))
+        return nullptr;
+    return file;
 }
 
 void DiskCache::write(const QString &name, const QByteArray &bytes) const

@@ -25,8 +25,9 @@ public:
     // The bytes when the file is strictly younger than `maxAgeSecs` (a future date counts as fresh).
     [[nodiscard]] std::optional<QByteArray> read(const QString &name, double maxAgeSecs) const;
     [[nodiscard]] std::optional<QByteArray> readAnyAge(const QString &name) const;
-    // The same file, opened for reading, for callers that stream it (guides run to hundreds of MB).
+    // The same files, opened for reading, for callers that stream them (guides run to hundreds of MB).
     [[nodiscard]] std::unique_ptr<QFile> open(const QString &name, double maxAgeSecs) const;
+    [[nodiscard]] std::unique_ptr<QFile> openAnyAge(const QString &name) const;
     // Replaces the file atomically, so a reader never sees half of it.
     void write(const QString &name, const QByteArray &bytes) const;
     // For replies too large for memory: an open, empty, user-only file in the folder, removed when

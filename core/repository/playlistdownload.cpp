@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 namespace
 {
@@ -53,8 +54,11 @@ struct PlaylistDownload::Shared {
             const qint64 n = reader.read(buffer.data(), std::min<qint64>(available, buffer.size()));
             const QByteArrayView bytes(buffer.constData(), std::max<qint64>(n, 0));
             const bool gzip = fed == 0 && Gzip::isGzip(bytes);
-            if (n > 0 && !gzip)
-                stream->push(bytes);
+            // Handed over whole, as the cached file's reader does: no copy of the bytes.
+            if (n > 0 && !gzip) {
+                buffer.truncate(n);
+                stream->push(std::exchange(buffer, QByteArray()));
+            }
             lock.lock();
             whole = n <= 0 || gzip;
             fed += std::max<qint64>(n, 0);

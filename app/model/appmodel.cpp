@@ -130,7 +130,8 @@ void AppModel::use(const Source &source)
 // result when it ends, and the new source's load may start at once.
 void AppModel::adopt(const Source &source, std::shared_ptr<Repository> repo)
 {
-    // The repository first: whoever hears of the new source may load through it at once.
+    // The repository first, so that whoever hears of the new source finds its repository. The old
+    // catalogue and guide go after the signal: loads for the new source wait a turn (queued).
     m_repo = std::move(repo);
     setSource(source);
     ++m_liveTicket;

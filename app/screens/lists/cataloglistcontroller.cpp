@@ -40,7 +40,7 @@ CatalogListController::CatalogListController(AppModel *app, Kind kind, QObject *
             m_items->setSeries(m_shownSeries, std::exchange(m_preparedSeries, {}));
     });
     connect(m_app, &AppModel::sourceChanged, this, &CatalogListController::onSourceChanged);
-    // The app model installs the new repository just after it announces the source.
+    // Queued: the app model lets go of the old source's catalogue just after it announces the new one.
     connect(
         m_app, &AppModel::sourceChanged, this,
         [this] {

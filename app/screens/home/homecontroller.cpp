@@ -146,8 +146,7 @@ void HomeController::updateChannels()
     m_recentChannels->setChannels(HomeRules::recentNotFavorite(recent, favorites));
     // Every library change lands here (a position saved every few seconds while playing): the whole
     // catalogue is walked only when the first channels are actually shown.
-    const bool discovering = favorites.isEmpty() && recent.isEmpty();
-    m_liveChannels->setChannels(discovering
+    m_liveChannels->setChannels(HomeRules::discovers(favorites, recent)
             ? HomeRules::discoverChannels(favorites, recent, m_app->visibleChannels(std::nullopt))
             : QList<LiveChannel>());
 }

@@ -46,10 +46,15 @@ QList<LiveChannel> recentNotFavorite(const QList<LiveChannel> &recent, const QLi
     return list;
 }
 
+bool discovers(const QList<LiveChannel> &favorites, const QList<LiveChannel> &recent)
+{
+    return favorites.isEmpty() && recent.isEmpty();
+}
+
 QList<LiveChannel> discoverChannels(
     const QList<LiveChannel> &favorites, const QList<LiveChannel> &recent, const QList<LiveChannel> &visible)
 {
-    if (!favorites.isEmpty() || !recent.isEmpty())
+    if (!discovers(favorites, recent))
         return {};
     return visible.mid(0, discoverLimit);
 }

@@ -32,6 +32,8 @@ struct Badge {
 // Recent channels that are not favourites, order kept.
 [[nodiscard]] QList<LiveChannel> recentNotFavorite(
     const QList<LiveChannel> &recent, const QList<LiveChannel> &favorites);
+// Whether the home shows channels to discover: no favourite and no recent channel.
+[[nodiscard]] bool discovers(const QList<LiveChannel> &favorites, const QList<LiveChannel> &recent);
 // The first visible channels for a user with neither favourite nor recent channels, else none.
 [[nodiscard]] QList<LiveChannel> discoverChannels(
     const QList<LiveChannel> &favorites, const QList<LiveChannel> &recent, const QList<LiveChannel> &visible);

@@ -20,10 +20,8 @@
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
 
-#include <arpa/inet.h>
 #include <csignal>
 #include <cstring>
-#include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -188,15 +186,9 @@ struct Server {
 
 Server startServer()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(fd, 16) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        std::abort();
-    Server server { ::fork(), ntohs(address.sin_port) };
+    quint16 port = 0;
+    const int fd = listenLoopback(&port);
+    Server server { ::fork(), port };
     if (server.pid == 0) {
         for (;;) {
             const int client = ::accept(fd, nullptr, nullptr);

@@ -11,17 +11,25 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-LoopbackProvider::LoopbackProvider()
+int listenLoopback(quint16 *port)
 {
-    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (!m_dir.isValid() || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(m_fd, 16) != 0
-        || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(fd, 16) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
         std::abort();
-    m_port = ntohs(address.sin_port);
+    *port = ntohs(address.sin_port);
+    return fd;
+}
+
+LoopbackProvider::LoopbackProvider()
+{
+    if (!m_dir.isValid())
+        std::abort();
+    m_fd = listenLoopback(&m_port);
 }
 
 LoopbackProvider::~LoopbackProvider()

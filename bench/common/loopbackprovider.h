@@ -45,6 +45,10 @@ private:
     std::thread m_thread;
 };
 
+// A blocking socket listening on 127.0.0.1 at a port the system picks, written to `port`; aborts
+// when none can be had.
+int listenLoopback(quint16 *port);
+
 // Sends every byte on a blocking socket; false once the peer is gone.
 bool sendAll(int fd, const char *data, size_t size);
 

@@ -1,4 +1,5 @@
 #include "bench_xmltv/guidegen.h"
+#include "loopbackprovider.h"
 #include "pairedrun.h"
 #include "xmltv/xmltv.h"
 
@@ -8,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,7 +70,7 @@ void run(benchmark::State &state, XMLTV::Guide (*work)(const QString &), const Q
     state.counters["xml_MB"] = double(files().plainBytes) / 1e6;
     state.counters["kept"] = double(count);
     // Resident memory the reading adds at its peak, freed memory given back first.
-    malloc_trim(0);
+    releaseFreeMemory();
     const double before = PeakMemory::currentMB();
     if (!PeakMemory::reset())
         state.SkipWithError("peak memory cannot be reset here");

@@ -7,6 +7,7 @@
 
 #include "catalog/livechannel.h"
 #include "common/gzip.h"
+#include "gzipencode.h"
 #include "http/httpclient.h"
 #include "loopbackprovider.h"
 #include "repository/repository.h"
@@ -26,7 +27,6 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 namespace
 {
@@ -111,24 +111,7 @@ private:
 // Streams `source` through a gzip writer into chunks.
 template <typename Source> bool sendGzip(int fd, Source &source)
 {
-    z_stream zs {};
-    deflateInit2(&zs, 1, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(256 * 1024, Qt::Uninitialized);
-    bool ok = true;
-    for (bool last = false; ok && !last;) {
-        const QByteArray in = source.next();
-        last = in.isEmpty();
-        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
-        zs.avail_in = uInt(in.size());
-        do {
-            zs.next_out = reinterpret_cast<Bytef *>(out.data());
-            zs.avail_out = uInt(out.size());
-            deflate(&zs, last ? Z_FINISH : Z_NO_FLUSH);
-            ok = sendChunk(fd, out.left(out.size() - qsizetype(zs.avail_out)));
-        } while (ok && zs.avail_out == 0);
-    }
-    deflateEnd(&zs);
-    return ok;
+    return gzipStream([&] { return source.next(); }, [fd](const QByteArray &piece) { return sendChunk(fd, piece); }, 1);
 }
 
 // A body of zeros of the given size.

@@ -10,6 +10,7 @@
 #include "catalogitemmodel.h"
 #include "common/disposal.h"
 #include "guiprobe.h"
+#include "gzipencode.h"
 #include "http/httpclient.h"
 #include "lists/cataloglistcontroller.h"
 #include "loopbackprovider.h"
@@ -27,7 +28,6 @@
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
-#include <zlib.h>
 
 #include <ctime>
 
@@ -37,22 +37,6 @@ namespace
 constexpr int movieCount = 200000;
 constexpr int playlistEntries = 240000;
 constexpr int rounds = 3;
-
-QByteArray gzip(const QByteArray &raw)
-{
-    z_stream zs {};
-    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&zs, uLong(raw.size()))), Qt::Uninitialized);
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.constData()));
-    zs.avail_in = uInt(raw.size());
-    zs.next_out = reinterpret_cast<Bytef *>(out.data());
-    zs.avail_out = uInt(out.size());
-    if (deflate(&zs, Z_FINISH) != Z_STREAM_END)
-        std::abort();
-    out.resize(qsizetype(zs.total_out));
-    deflateEnd(&zs);
-    return out;
-}
 
 enum class Coding { Plain, Gzip };
 

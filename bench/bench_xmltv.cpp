@@ -34,20 +34,23 @@ qint64 kept(const XMLTV::Guide &guide)
     return n;
 }
 
-XMLTV::Guide parseFile(const QString &path)
+XMLTV::Guide readFile(const QString &path, const QSet<QString> &wanted, qsizetype pieceBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return XMLTV::parse(file, files().wanted, files().now);
+        std::abort();
+    return pieceBytes < 0 ? XMLTV::parse(file, wanted, files().now)
+                          : XMLTV::read(file, wanted, files().now, pieceBytes).guide;
+}
+
+XMLTV::Guide parseFile(const QString &path)
+{
+    return readFile(path, files().wanted, -1);
 }
 
 XMLTV::Guide parseFileOneParser(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return XMLTV::read(file, files().wanted, files().now, 0).guide;
+    return readFile(path, files().wanted, 0);
 }
 
 XMLTV::Guide parseWholeFile(const QString &path)
@@ -139,15 +142,6 @@ void gunzip()
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     waitpid(pid, &status, 0);
-}
-
-XMLTV::Guide readFile(const QString &path, const QSet<QString> &wanted, qsizetype pieceBytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        std::abort();
-    return pieceBytes < 0 ? XMLTV::parse(file, wanted, files().now)
-                          : XMLTV::read(file, wanted, files().now, pieceBytes).guide;
 }
 
 // Paired with its floor in the same run: args are (gzip, all channels wanted, one parser).

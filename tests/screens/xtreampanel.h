@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../model/appmodeltesting.h"
+#include "xtreamserver.h"
 
 #include <QString>
 

@@ -41,7 +41,9 @@ public:
     // `Row` has an `id` and an `==`. Safe on any thread.
     template <typename Row> [[nodiscard]] static Change<Row> change(const QList<Row> &rows, const QList<Row> &next)
     {
-        Change<Row> c { rows, next };
+        Change<Row> c;
+        c.from = rows;
+        c.to = next;
         const qsizetype oldCount = rows.size();
         const qsizetype newCount = next.size();
         const qsizetype shorter = std::min(oldCount, newCount);

@@ -98,11 +98,7 @@ QByteArray gzipBrokenAfter(const QByteArray &good)
     return QByteArray("\x1F\x8B\x08\0\0\0\0\0\0\0", 10) + body + QByteArray(16, '\xFF');
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TestSupport::readFile;
 
 QSet<QString> set(const QStringList &list)
 {

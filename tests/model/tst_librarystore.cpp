@@ -1,4 +1,5 @@
 #include "librarystore.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,11 +26,7 @@ ContentRef ref(const QString &id, ContentKind kind = ContentKind::Movie)
     return r;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TestSupport::readFile;
 
 void writeAll(const QString &path, const QByteArray &bytes)
 {
@@ -48,7 +45,7 @@ int mode(const QString &path)
 
 std::optional<LibraryData> onDisk(const QString &path)
 {
-    return LibraryData::fromJson(readAll(path));
+    return LibraryData::fromJson(readFile(path));
 }
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
@@ -105,7 +102,7 @@ private Q_SLOTS:
         LibraryStore store(m_file);
         QCOMPARE(store.data(), readable ? *LibraryData::fromJson(content) : LibraryData {});
         QTest::qWait(50);
-        QCOMPARE(readAll(m_file), content);
+        QCOMPARE(readFile(m_file), content);
 
         store.toggleFavorite(ref(QStringLiteral("vod:9")));
         store.saveNow();
@@ -116,7 +113,7 @@ private Q_SLOTS:
                                       .entryList({ QStringLiteral("library.unreadable-*.json") }, QDir::Files);
         QCOMPARE(aside.size(), readable ? 0 : 1);
         if (!readable)
-            QCOMPARE(readAll(QFileInfo(m_file).absolutePath() + u'/' + aside.first()), content);
+            QCOMPARE(readFile(QFileInfo(m_file).absolutePath() + u'/' + aside.first()), content);
 
         // Only the first save keeps a copy: later saves simply replace the file.
         store.toggleFavorite(ref(QStringLiteral("vod:10")));

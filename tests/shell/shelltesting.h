@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/librarydata.h"
+#include "testsupport.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -9,20 +10,16 @@
 // What the app's end-to-end tests share: their fixtures and the library as it is on disk.
 namespace ShellTesting
 {
-inline QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TestSupport::readFile;
 
 inline QByteArray fixture(const QString &name)
 {
-    return readAll(QStringLiteral(NUVO_SOURCE_DIR "/tests/shell/data/") + name);
+    return readFile(QStringLiteral(NUVO_SOURCE_DIR "/tests/shell/data/") + name);
 }
 
 // The library on disk; empty when there is none.
 inline LibraryData libraryOnDisk()
 {
-    return LibraryData::fromJson(readAll(LibraryFile::defaultPath())).value_or(LibraryData());
+    return LibraryData::fromJson(readFile(LibraryFile::defaultPath())).value_or(LibraryData());
 }
 } // namespace ShellTesting

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace TestSupport
@@ -43,6 +44,12 @@ bool realRows()
     else
         qInfo("%s: rows read from real data left out: %s", QTest::currentTestFunction(), realDataMissing());
     return false;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace TestSupport

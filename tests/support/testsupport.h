@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTest>
 
@@ -11,6 +12,8 @@ namespace TestSupport
 // them still passes: what reads them skips itself with a message, unless NUVO_REQUIRE_REALDATA is
 // set in the environment (CI), where their absence fails.
 [[nodiscard]] QString realDataDir();
+// The bytes of a file; empty when it cannot be read.
+[[nodiscard]] QByteArray readFile(const QString &path);
 // Absolute path of a file of the real-data folder.
 [[nodiscard]] QString realData(const QString &relative);
 [[nodiscard]] bool hasRealData();

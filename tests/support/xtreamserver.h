@@ -2,6 +2,7 @@
 
 #include "source/source.h"
 #include "testhttpserver.h"
+#include "testsupport.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -12,11 +13,7 @@
 namespace AppModelTesting
 {
 
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TestSupport::readFile;
 
 inline QByteArray fixture(const QString &name)
 {

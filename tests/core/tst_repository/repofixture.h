@@ -27,11 +27,7 @@ inline QString dataPath(const QString &name)
     return QStringLiteral(NUVO_SOURCE_DIR "/tests/core/tst_repository/data/") + name;
 }
 
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestSupport::readFile;
 
 inline QByteArray data(const QString &name)
 {

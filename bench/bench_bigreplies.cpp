@@ -5,6 +5,7 @@
 //
 // NUVO_BENCH_GUIDE_MB sets the guide's size (default 1024).
 
+#include "benchrun.h"
 #include "catalog/livechannel.h"
 #include "common/gzip.h"
 #include "gzipencode.h"
@@ -107,6 +108,19 @@ private:
     QByteArray m_head;
     QByteArray m_block;
 };
+
+// The plain guide the server sends: its bytes and programmes, counted in the pieces it is sent in.
+std::pair<qint64, qint64> guideInput()
+{
+    GuideSource source(guideBytes());
+    qint64 bytes = 0;
+    qint64 programmes = 0;
+    for (QByteArray piece = source.next(); !piece.isEmpty(); piece = source.next()) {
+        bytes += piece.size();
+        programmes += piece.count("<programme ");
+    }
+    return { bytes, programmes };
+}
 
 // Streams `source` through a gzip writer into chunks.
 template <typename Source> bool sendGzip(int fd, Source &source)
@@ -276,7 +290,8 @@ Server &server()
     return s;
 }
 
-template <typename Case> void runInChild(benchmark::State &state, Case measured)
+// `input` is the body's plain size and item count.
+template <typename Case> void runInChild(benchmark::State &state, std::pair<qint64, qint64> input, Case measured)
 {
     const quint16 port = server().port;
     for (auto _ : state) {
@@ -311,6 +326,7 @@ template <typename Case> void runInChild(benchmark::State &state, Case measured)
             state.counters["stored_MB"] = double(outcome.stored) / double(MiB);
         state.counters["ok"] = outcome.ok ? 1 : 0;
     }
+    BenchRun::input(state, input.first, input.second);
 }
 
 void registerAll()
@@ -318,7 +334,8 @@ void registerAll()
     const auto guide = [](const char *name, const char *path) {
         benchmark::RegisterBenchmark(name,
             [path](benchmark::State &state) {
-                runInChild(state, [path](quint16 port) { return readGuide(port, QString::fromLatin1(path)); });
+                static const std::pair<qint64, qint64> input = guideInput();
+                runInChild(state, input, [path](quint16 port) { return readGuide(port, QString::fromLatin1(path)); });
             })
             ->Iterations(1)
             ->UseManualTime()
@@ -330,8 +347,8 @@ void registerAll()
     const auto reply = [](const char *name, const char *path, qint64 size) {
         benchmark::RegisterBenchmark(name,
             [path, size](benchmark::State &state) {
-                runInChild(
-                    state, [path, size](quint16 port) { return fetchInMemory(port, QString::fromLatin1(path), size); });
+                runInChild(state, { size, 1 },
+                    [path, size](quint16 port) { return fetchInMemory(port, QString::fromLatin1(path), size); });
             })
             ->Iterations(1)
             ->UseManualTime()
@@ -341,7 +358,9 @@ void registerAll()
     reply("in_memory/plain_600MiB_refused", "/plain", 600 * MiB);
     reply("in_memory/gzip_bomb_2GiB_refused", "/bomb", 2048 * MiB);
     benchmark::RegisterBenchmark("in_memory/gzip_file_bomb_2GiB_refused",
-        [](benchmark::State &state) { runInChild(state, [](quint16 port) { return inflateFile(port, 2048 * MiB); }); })
+        [](benchmark::State &state) {
+            runInChild(state, { 2048 * MiB, 1 }, [](quint16 port) { return inflateFile(port, 2048 * MiB); });
+        })
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kSecond);
@@ -351,13 +370,10 @@ void registerAll()
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int code = BenchRun::run(argc, argv, registerAll);
     if (server().pid > 0) {
         ::kill(server().pid, SIGTERM);
         ::waitpid(server().pid, nullptr, 0);
     }
-    return 0;
+    return code;
 }

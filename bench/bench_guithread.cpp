@@ -1,12 +1,13 @@
 // The GUI thread while large catalogues arrive. A 5 ms timer on it measures the longest gap between
-// its ticks while the 200,000-movie reply (34 MB) and a 240,000-entry playlist (about 120 MB) come
-// from a provider on 127.0.0.1, plain and gzip-coded, through the HTTP client alone and through the
-// repository (cold: network, parse, cache write). The list models' share is timed directly: how long
-// the GUI thread spends when a model of 200,000 movies is filled, replaced by a small list and emptied,
-// and the movie list screen's longest gap while it reloads its 200,000-movie category in title order.
-// Reference rows: the probe with nothing to do, and with every core of the pool busy.
+// its ticks while a 200,000-movie reply and a 240,000-entry playlist (each row prints the size and
+// item count it received) come from a provider on 127.0.0.1, plain and gzip-coded, through the HTTP client alone and
+// through the repository (cold: network, parse, cache write). The list models' share is timed directly: how long the
+// GUI thread spends when a model of 200,000 movies is filled, replaced by a small list and emptied, and the movie list
+// screen's longest gap while it reloads its 200,000-movie category in title order. Reference rows: the probe with
+// nothing to do, and with every core of the pool busy.
 
 #include "appmodel.h"
+#include "benchrun.h"
 #include "catalogitemmodel.h"
 #include "common/disposal.h"
 #include "guiprobe.h"
@@ -67,6 +68,16 @@ LoopbackProvider &provider(Coding coding)
 
 enum class Kind { Xtream, Playlist };
 
+// The body of that kind as sent in that coding: its size on the wire and the items counted in its
+// plain form.
+std::pair<qint64, qint64> inputOf(Kind kind, Coding coding)
+{
+    const QByteArray key = kind == Kind::Xtream ? "get_vod_streams" : "/playlist.m3u";
+    const QByteArray plain = provider(Coding::Plain).body(key);
+    const qint64 items = kind == Kind::Xtream ? BenchRun::replyObjects(plain) : BenchRun::playlistEntries(plain);
+    return { coding == Coding::Gzip ? provider(Coding::Gzip).body(key).size() : plain.size(), items };
+}
+
 QString address(Kind kind, Coding coding)
 {
     return provider(coding).base()
@@ -113,6 +124,8 @@ void reply(benchmark::State &state, Kind kind, Coding coding)
         Disposal::later(std::move(result));
         return std::pair { size, longest };
     });
+    const auto [bytes, items] = inputOf(kind, coding);
+    BenchRun::input(state, bytes, items);
 }
 
 // All movies through a fresh repository with an empty cache.
@@ -133,6 +146,8 @@ void allMovies(benchmark::State &state, Kind kind, Coding coding)
         Disposal::later(std::move(result));
         return std::pair { count, longest };
     });
+    const auto [bytes, items] = inputOf(kind, coding);
+    BenchRun::input(state, bytes, items);
 }
 
 void probeAlone(benchmark::State &state, bool poolBusy)
@@ -193,6 +208,7 @@ void listModel(benchmark::State &state)
     state.counters["one added ms"] = add;
     state.counters["replace ms"] = replace;
     state.counters["empty ms"] = empty;
+    BenchRun::input(state, 0, movies().size());
 }
 
 // The movie list screen showing a 200,000-movie category in title order reloads it: the GUI
@@ -222,6 +238,8 @@ void listsController(benchmark::State &state)
         controller.retry();
         return GuiProbe::run(std::move(next));
     });
+    const auto [bytes, items] = inputOf(Kind::Xtream, Coding::Plain);
+    BenchRun::input(state, bytes, items);
 }
 
 } // namespace
@@ -245,10 +263,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    benchmark::Initialize(&argc, argv);
-    provider(Coding::Plain);
-    provider(Coding::Gzip);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchRun::run(argc, argv, [] {
+        provider(Coding::Plain);
+        provider(Coding::Gzip);
+    });
 }

@@ -1,4 +1,5 @@
 // Decoding downloaded pictures straight to the thumbnail a card shows.
+#include "benchrun.h"
 #include "imageloader.h"
 
 #include <QBuffer>
@@ -39,7 +40,7 @@ void jpegBackdropToCard(benchmark::State &state)
     const QByteArray data = photo({ 4000, 3000 }, "JPG");
     for (auto _ : state)
         benchmark::DoNotOptimize(ImageLoader::downsample(data, 300));
-    state.counters["bytes"] = double(data.size());
+    BenchRun::input(state, data.size(), 1);
 }
 
 void jpegPosterToCard(benchmark::State &state)
@@ -47,6 +48,7 @@ void jpegPosterToCard(benchmark::State &state)
     const QByteArray data = photo({ 600, 900 }, "JPG");
     for (auto _ : state)
         benchmark::DoNotOptimize(ImageLoader::downsample(data, 348));
+    BenchRun::input(state, data.size(), 1);
 }
 
 void pngLogoToRow(benchmark::State &state)
@@ -54,6 +56,7 @@ void pngLogoToRow(benchmark::State &state)
     const QByteArray data = photo({ 512, 512 }, "PNG");
     for (auto _ : state)
         benchmark::DoNotOptimize(ImageLoader::downsample(data, 160));
+    BenchRun::input(state, data.size(), 1);
 }
 
 } // namespace
@@ -66,7 +69,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return BenchRun::run(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "benchrun.h"
 #include "common/disposal.h"
 #include "m3u/m3u.h"
 #include "pairedrun.h"
@@ -74,7 +75,7 @@ void release(M3UCatalog &last, M3UCatalog &made)
 
 void report(benchmark::State &state, const M3UCatalog &last)
 {
-    state.counters["MB"] = double(playlistBytes().size()) / 1e6;
+    BenchRun::input(state, playlistBytes().size(), BenchRun::playlistEntries(playlistBytes()));
     state.counters["live"] = double(last.live.size());
     state.counters["movies"] = double(last.movies.size());
     state.counters["series"] = double(last.series.size());
@@ -113,6 +114,7 @@ void parseOnly(benchmark::State &state)
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * playlistBytes().size());
+    BenchRun::input(state, playlistBytes().size(), BenchRun::playlistEntries(playlistBytes()));
 }
 
 } // namespace
@@ -124,8 +126,5 @@ BENCHMARK(parseOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchRun::run(argc, argv);
 }

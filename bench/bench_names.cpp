@@ -1,3 +1,4 @@
+#include "benchrun.h"
 #include "namegen.h"
 #include "text/texttools.h"
 
@@ -21,6 +22,10 @@ template <typename Rule> void runOverNames(benchmark::State &state, Rule rule)
     }
     state.counters["names/s"]
         = benchmark::Counter(double(state.iterations() * input.size()), benchmark::Counter::kIsRate);
+    qint64 bytes = 0;
+    for (const QString &name : input)
+        bytes += name.toUtf8().size();
+    BenchRun::input(state, bytes, input.size());
 }
 
 void cleanChannel(benchmark::State &state)
@@ -44,6 +49,7 @@ void cleanTitleLong(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(TextTools::cleanTitle(name));
     state.SetBytesProcessed(state.iterations() * name.size() * qsizetype(sizeof(QChar)));
+    BenchRun::input(state, name.toUtf8().size(), 1);
 }
 
 } // namespace
@@ -55,4 +61,7 @@ BENCHMARK(cleanTitleLong)
     ->ArgNames({ "chars", "pattern" })
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return BenchRun::run(argc, argv);
+}

@@ -5,6 +5,7 @@
 // that figure is the app's own). Each time comes with a baseline timed in the same run: simdjson
 // loading and parsing the movie reply, and reading the playlist file and counting its lines.
 
+#include "benchrun.h"
 #include "common/disposal.h"
 #include "common/memorypolicy.h"
 #include "guiprobe.h"
@@ -108,6 +109,18 @@ void readAndCountLines()
 
 enum class Kind { Xtream, Playlist };
 
+// The body a load of that kind downloads: its size and items, counted in it.
+std::pair<qint64, qint64> inputOf(Kind kind)
+{
+    static const auto measure = [](const QByteArray &key, qint64 (*count)(const QByteArray &)) {
+        const QByteArray body = provider().body(key);
+        return std::pair { qint64(body.size()), count(body) };
+    };
+    static const auto xtream = measure("get_vod_streams", &BenchRun::replyObjects);
+    static const auto playlist = measure("/playlist.m3u", &BenchRun::playlistEntries);
+    return kind == Kind::Xtream ? xtream : playlist;
+}
+
 Source sourceOf(Kind kind)
 {
     if (kind == Kind::Playlist)
@@ -166,6 +179,7 @@ void allMovies(benchmark::State &state, Kind kind, bool warm)
     state.counters["GUI gap ms"] = gap;
     state.counters["peak MB"] = peak;
     state.counters["before MB"] = before;
+    BenchRun::input(state, inputOf(kind).first, inputOf(kind).second);
 }
 
 void probeAlone(benchmark::State &state, bool poolBusy)
@@ -202,11 +216,9 @@ int main(int argc, char **argv)
     // As the app does, so that the memory measured is the app's.
     MemoryPolicy::apply();
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (const int threads = qEnvironmentVariableIntValue("NUVO_BENCH_POOL_THREADS"); threads > 0)
-        QThreadPool::globalInstance()->setMaxThreadCount(threads);
-    provider();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchRun::run(argc, argv, [] {
+        if (const int threads = qEnvironmentVariableIntValue("NUVO_BENCH_POOL_THREADS"); threads > 0)
+            QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        provider();
+    });
 }

@@ -1,3 +1,4 @@
+#include "benchrun.h"
 #include "namegen.h"
 #include "search/searchmatcher.h"
 #include "text/texttools.h"
@@ -40,6 +41,22 @@ const Lists &lists()
     return made;
 }
 
+template <class T> qint64 nameBytes(const QList<T> &items)
+{
+    qint64 bytes = 0;
+    for (const T &item : items)
+        bytes += item.name.toUtf8().size();
+    return bytes;
+}
+
+// The names searched, in UTF-8, and how many there are.
+void reportInput(benchmark::State &state)
+{
+    const Lists &from = lists();
+    BenchRun::input(state, nameBytes(from.channels) + nameBytes(from.movies) + nameBytes(from.series),
+        from.channels.size() + from.movies.size() + from.series.size());
+}
+
 SearchSnapshot build(const Lists &from)
 {
     return { ChannelIndex::build(from.channels), MovieIndex::build(from.movies), SeriesIndex::build(from.series) };
@@ -50,7 +67,7 @@ void buildIndex(benchmark::State &state)
     const Lists &from = lists();
     for (auto _ : state)
         benchmark::DoNotOptimize(build(from));
-    state.counters["names"] = double(channelCount + movieCount + seriesCount);
+    reportInput(state);
 }
 
 // One search as the screen runs it: the query split into folded words, then all three kinds.
@@ -64,6 +81,7 @@ void query(benchmark::State &state, const QString &text)
         benchmark::DoNotOptimize(found);
     }
     state.counters["results"] = double(found);
+    reportInput(state);
 }
 
 // Both words are common: the caps end the scans early.
@@ -91,4 +109,7 @@ BENCHMARK(twoWordsCommon)->Unit(benchmark::kMillisecond);
 BENCHMARK(twoWordsNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(twoWordsRare)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return BenchRun::run(argc, argv);
+}

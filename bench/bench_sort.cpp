@@ -1,3 +1,4 @@
+#include "benchrun.h"
 #include "lists/catalogsort.h"
 #include "namegen.h"
 #include "text/texttools.h"
@@ -32,6 +33,15 @@ const QList<Movie> &movies()
     return generated;
 }
 
+// The names sorted by, in UTF-8, and the movies.
+void reportInput(benchmark::State &state)
+{
+    qint64 bytes = 0;
+    for (const Movie &m : movies())
+        bytes += m.name.toUtf8().size();
+    BenchRun::input(state, bytes, movies().size());
+}
+
 void sortMovies(benchmark::State &state)
 {
     const auto sort = CatalogSort(state.range(0));
@@ -41,6 +51,7 @@ void sortMovies(benchmark::State &state)
     state.SetLabel(CatalogSorting::rawValue(sort).toStdString());
     state.counters["items/s"]
         = benchmark::Counter(double(state.iterations() * input.size()), benchmark::Counter::kIsRate);
+    reportInput(state);
 }
 
 // The order alone, without building the sorted list of movies.
@@ -51,6 +62,7 @@ void orderMovies(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(CatalogSorting::order(input, sort));
     state.SetLabel(CatalogSorting::rawValue(sort).toStdString());
+    reportInput(state);
 }
 
 // The part of the title order spent folding names.
@@ -61,6 +73,7 @@ void titleKeys(benchmark::State &state)
         for (const Movie &m : input)
             benchmark::DoNotOptimize(CatalogSorting::titleKey(m.name));
     }
+    reportInput(state);
 }
 
 } // namespace
@@ -69,4 +82,7 @@ BENCHMARK(sortMovies)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(orderMovies)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(titleKeys)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return BenchRun::run(argc, argv);
+}

@@ -1,4 +1,5 @@
 #include "bench_xmltv/guidegen.h"
+#include "benchrun.h"
 #include "loopbackprovider.h"
 #include "pairedrun.h"
 #include "xmltv/xmltv.h"
@@ -69,7 +70,7 @@ void run(benchmark::State &state, XMLTV::Guide (*work)(const QString &), const Q
         count = kept(guide);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * files().plainBytes);
-    state.counters["file_MB"] = double(QFile(path).size()) / 1e6;
+    BenchRun::input(state, QFile(path).size(), files().programmes);
     state.counters["xml_MB"] = double(files().plainBytes) / 1e6;
     state.counters["kept"] = double(count);
     // Resident memory the reading adds at its peak, freed memory given back first.
@@ -155,6 +156,7 @@ void againstFloor(benchmark::State &state)
         state, gzip ? gunzip : expatAlone,
         [&] { guide = readFile(gzip ? files().gzip : files().plain, wanted, pieceBytes); }, [&] { guide = {}; });
     state.counters["kept"] = double(kept(readFile(files().plain, wanted, pieceBytes)));
+    BenchRun::input(state, QFile(gzip ? files().gzip : files().plain).size(), files().programmes);
 }
 
 } // namespace
@@ -181,11 +183,9 @@ BENCHMARK(againstFloor)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    const GuideGen::Files &f = files();
-    std::printf("guide: %.1f MB plain, %.1f MB gzip, %d channels, %lld programmes, %lld wanted channels\n",
-        double(f.plainBytes) / 1e6, double(f.gzipBytes) / 1e6, f.channels, f.programmes, qint64(f.wanted.size()));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchRun::run(argc, argv, [] {
+        const GuideGen::Files &f = files();
+        std::printf("guide: %.1f MB plain, %.1f MB gzip, %d channels, %lld programmes, %lld wanted channels\n",
+            double(f.plainBytes) / 1e6, double(f.gzipBytes) / 1e6, f.channels, f.programmes, qint64(f.wanted.size()));
+    });
 }

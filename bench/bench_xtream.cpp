@@ -1,3 +1,4 @@
+#include "benchrun.h"
 #include "common/memorypolicy.h"
 #include "pairedrun.h"
 #include "xtream/xtreamparse.h"
@@ -41,7 +42,7 @@ void vodStreams(benchmark::State &state)
         });
     if (parsed != movieCount)
         state.SkipWithError("not every movie was parsed");
-    state.counters["reply MB"] = double(bytes.size()) / 1e6;
+    BenchRun::input(state, bytes.size(), BenchRun::replyObjects(bytes));
 }
 
 // Peak resident memory while the reply becomes movies (the reply itself included).
@@ -60,6 +61,7 @@ void vodStreamsPeakMemory(benchmark::State &state)
     }
     state.counters["peak MB"] = peak;
     state.counters["before MB"] = before;
+    BenchRun::input(state, bytes.size(), BenchRun::replyObjects(bytes));
 }
 
 // Qt's JSON decoding alone against simdjson's, to see where the time went before.
@@ -68,6 +70,7 @@ void qtJsonOnly(benchmark::State &state)
     const QByteArray &bytes = reply();
     PairedRun::measure(
         state, [&] { simdjsonParse(bytes); }, [&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes)); });
+    BenchRun::input(state, bytes.size(), BenchRun::replyObjects(bytes));
 }
 
 } // namespace
@@ -80,8 +83,5 @@ int main(int argc, char **argv)
 {
     // As the app does, so that the memory measured is the app's.
     MemoryPolicy::apply();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchRun::run(argc, argv);
 }

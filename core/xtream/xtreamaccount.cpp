@@ -143,7 +143,10 @@ QString XtreamAccount::normalizeServer(const QString &text)
         if (path.endsWith(suffix, Qt::CaseInsensitive))
             path.chop(suffix.size());
     }
-    return address.left(authorityEnd).append(withoutTrailingSlashesOrSpace(path));
+    // The parser may take white space ending the host (after a NUL, say): with no path left it
+    // would end the result, and trimming it would give another text the next time.
+    return withoutTrailingSlashesOrSpace(address.left(authorityEnd).append(withoutTrailingSlashesOrSpace(path)))
+        .toString();
 }
 
 std::optional<XtreamAccount> XtreamAccount::fromPlaylistURL(const QString &text)

@@ -69,6 +69,7 @@ private Q_SLOTS:
         QTest::addRow("no host") << u"http:///x /"_s;
         QTest::addRow("does not parse") << u"http://my host /"_s;
         QTest::addRow("prefix") << u"h.example:8080/iptv/ /"_s;
+        QTest::addRow("NUL and space ending the host") << u"1\0 /"_s;
     }
 
     void normalizeServerIsStable()

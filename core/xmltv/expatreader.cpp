@@ -5,6 +5,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <memory>
 
 struct ExpatContext {
@@ -97,5 +98,7 @@ bool ExpatReader::feed(QByteArrayView bytes, bool last)
     }
     if (!m_failed)
         m_failed = XML_Parse(m_parser, bytes.data(), int(bytes.size()), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK;
+    if (m_failed)
+        m_errorAt = std::max<qint64>(0, XML_GetCurrentByteIndex(m_parser));
     return !m_failed;
 }

@@ -26,9 +26,13 @@ public:
     // Hands over the next piece of the document; false once the document proved malformed.
     bool feed(QByteArrayView bytes, bool last = false);
     [[nodiscard]] bool failed() const { return m_failed; }
+    // Once failed: where the error lies, in bytes from the first one fed. The same bytes give the
+    // same place however they were fed.
+    [[nodiscard]] qint64 errorAt() const { return m_errorAt; }
 
 private:
     XML_ParserStruct *m_parser = nullptr;
     std::unique_ptr<ExpatContext> m_context;
     bool m_failed = false;
+    qint64 m_errorAt = 0;
 };

@@ -50,7 +50,6 @@ struct PieceJob {
     // The bytes, and where the bytes of each call of feed() end in them.
     QByteArray bytes;
     std::vector<qsizetype> ends;
-    qint64 firstCall = 0;
     // Where the bytes begin in the document as passed on.
     qint64 at = 0;
     bool first = false;
@@ -67,8 +66,8 @@ struct PieceJob {
     std::condition_variable finished;
 
     std::unique_ptr<Collector> collector;
-    // The call whose bytes proved the document malformed.
-    std::optional<qint64> failedCall;
+    // Where the document proved malformed, in bytes passed on.
+    std::optional<qint64> failedAt;
     // Closed by the root's end tag: the piece ends between two top-level elements.
     bool endsClean = false;
 
@@ -81,7 +80,7 @@ struct PieceJob {
         qsizetype begin = 0;
         for (size_t i = 0; i < ends.size(); ++i) {
             if (!reader.feed(QByteArrayView(bytes).sliced(begin, ends[i] - begin))) {
-                failedCall = firstCall + qint64(i);
+                failedAt = at + reader.errorAt() - (first ? 0 : prolog->size());
                 return;
             }
             begin = ends[i];
@@ -141,18 +140,15 @@ PieceParser::~PieceParser()
 
 bool PieceParser::feed(QByteArrayView bytes)
 {
-    const qint64 call = m_calls++;
     m_passed += bytes.size();
     switch (m_mode) {
     case Mode::Stopped:
         return false;
     case Mode::OneParser:
-        return feedOne(bytes, call);
+        return feedOne(bytes);
     case Mode::Pieces:
         break;
     }
-    if (m_piece->ends.empty())
-        m_piece->firstCall = call;
     m_piece->bytes.append(bytes);
     m_piece->ends.push_back(m_piece->bytes.size());
     if (m_piece->bytes.size() >= m_pieceBytes)
@@ -190,7 +186,6 @@ void PieceParser::cutIfDue()
     next->bytes.append(QByteArrayView(m_piece->bytes).sliced(local));
     std::vector<qsizetype> &ends = m_piece->ends;
     const auto split = std::upper_bound(ends.begin(), ends.end(), local);
-    next->firstCall = m_piece->firstCall + qint64(split - ends.begin());
     for (auto it = split; it != ends.end(); ++it)
         next->ends.push_back(*it - local);
     ends.erase(split, ends.end());
@@ -225,14 +220,14 @@ void PieceParser::settle(bool wait)
 
 void PieceParser::take(const std::shared_ptr<PieceJob> &job)
 {
-    if (job->failedCall || job->endsClean) {
+    if (job->failedAt || job->endsClean) {
         m_result->append(std::move(*job->collector));
         ++m_joined;
         // The pool's queue may still hold the job, done, until a thread comes by to find it so.
         job->bytes = QByteArray();
         job->ends = {};
-        if (job->failedCall)
-            stopAt(*job->failedCall);
+        if (job->failedAt)
+            stopAt(*job->failedAt);
     } else {
         // The cut was not between two top-level elements after all.
         readOnFrom(job);
@@ -253,32 +248,35 @@ void PieceParser::readOnFrom(std::shared_ptr<PieceJob> job)
     m_oneReader = std::make_unique<ExpatReader>(*m_oneCollector);
     if (pieces.empty())
         return;
-    if (!pieces.front()->first && !m_oneReader->feed(*m_prolog)) {
-        stopAt(pieces.front()->firstCall);
-        return;
+    m_oneReaderAt = pieces.front()->at;
+    if (!pieces.front()->first) {
+        m_oneReaderAt -= m_prolog->size();
+        if (!m_oneReader->feed(*m_prolog)) {
+            stopAt(pieces.front()->at);
+            return;
+        }
     }
     for (const std::shared_ptr<PieceJob> &piece : pieces) {
         qsizetype begin = 0;
-        for (size_t i = 0; i < piece->ends.size(); ++i) {
-            if (!feedOne(
-                    QByteArrayView(piece->bytes).sliced(begin, piece->ends[i] - begin), piece->firstCall + qint64(i)))
+        for (const qsizetype end : piece->ends) {
+            if (!feedOne(QByteArrayView(piece->bytes).sliced(begin, end - begin)))
                 return;
-            begin = piece->ends[i];
+            begin = end;
         }
     }
 }
 
-bool PieceParser::feedOne(QByteArrayView bytes, qint64 call)
+bool PieceParser::feedOne(QByteArrayView bytes)
 {
     if (m_oneReader->feed(bytes))
         return true;
-    stopAt(call);
+    stopAt(m_oneReaderAt + m_oneReader->errorAt());
     return false;
 }
 
-void PieceParser::stopAt(qint64 call)
+void PieceParser::stopAt(qint64 at)
 {
-    m_failedCall = call;
+    m_failedAt = at;
     m_mode = Mode::Stopped;
     m_piece.reset();
     cancelJobs();
@@ -307,10 +305,9 @@ Reading PieceParser::finish()
         m_result = std::move(m_oneCollector);
     else if (m_oneCollector)
         m_result->append(std::move(*m_oneCollector));
-    // A programme dropped after the bytes the parser failed on would not have been met by one
-    // parser, which stops the filter there.
-    const bool dropped
-        = m_filter && m_filter->droppedAny() && (!m_failedCall || *m_failedCall >= m_filter->firstDropAfterCalls());
+    // The filter runs ahead of the parsers: a programme it dropped past the place the document
+    // failed at would not have been met. Places in bytes, so that the reads do not matter.
+    const bool dropped = m_filter && m_filter->droppedAny() && (!m_failedAt || *m_failedAt >= m_filter->firstDropAt());
     const bool held = m_result->sawGuideItem() || dropped;
     return Reading { m_result->takeResult(), held };
 }

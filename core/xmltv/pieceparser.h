@@ -54,8 +54,9 @@ private:
     void take(const std::shared_ptr<PieceJob> &job);
     // One parser reads on from the start of the given piece (the current one when null).
     void readOnFrom(std::shared_ptr<PieceJob> job);
-    bool feedOne(QByteArrayView bytes, qint64 call);
-    void stopAt(qint64 call);
+    bool feedOne(QByteArrayView bytes);
+    // at: where the document proved malformed, in bytes passed on.
+    void stopAt(qint64 at);
     void cancelJobs();
     [[nodiscard]] Prolog findProlog();
 
@@ -69,7 +70,6 @@ private:
     // The document's bytes up to and with its root start tag, once found.
     std::shared_ptr<const QByteArray> m_prolog;
     qsizetype m_joined = 0;
-    qint64 m_calls = 0;
     qint64 m_passed = 0;
     qsizetype m_prologLength = 0;
     std::shared_ptr<PieceJob> m_piece;
@@ -80,8 +80,10 @@ private:
     // The parser reading on alone, with its collector.
     std::unique_ptr<Collector> m_oneCollector;
     std::unique_ptr<ExpatReader> m_oneReader;
-    // The call of feed() the document proved malformed in, if it did.
-    std::optional<qint64> m_failedCall;
+    // Where the document proved malformed, in bytes passed on, if it did.
+    std::optional<qint64> m_failedAt;
+    // Where the bytes the one parser was first given begin (before the document for the prolog).
+    qint64 m_oneReaderAt = 0;
 };
 
 } // namespace XMLTV

@@ -143,7 +143,6 @@ bool ProgrammeFilter::emit(QByteArrayView bytes)
 {
     if (bytes.isEmpty() || m_stopped)
         return !m_stopped;
-    ++m_calls;
     m_passed += bytes.size();
     if (!m_sink(bytes))
         m_stopped = true;
@@ -264,11 +263,10 @@ ProgrammeFilter::Step ProgrammeFilter::programmeStart(QByteArrayView b, qsizetyp
             m_lastProgrammeAt = m_passed + (at - m_runStart);
         return { end + 1 };
     }
-    const qint64 callsBefore = m_calls;
     emit(b.sliced(m_runStart, at - m_runStart));
     m_runStart = end + 1;
     if (!m_droppedAny)
-        m_firstDropAfterCalls = callsBefore;
+        m_firstDropAt = m_passed;
     m_droppedAny = true;
     if (!selfClosing) {
         m_skipping = true;

@@ -27,10 +27,9 @@ public:
     bool finish();
     // Whether a programme was dropped so far (the parser never saw it).
     [[nodiscard]] bool droppedAny() const { return m_droppedAny; }
-    // How many calls of the sink had been made when the first programme was dropped, not counting
-    // the one handing over the bytes just before it: a sink that stops at call n (counted from 0)
-    // still sees that drop counted when n is at least this.
-    [[nodiscard]] qint64 firstDropAfterCalls() const { return m_firstDropAfterCalls; }
+    // Where, counted in bytes passed on, the first programme dropped would have begun: a parser
+    // that failed at or after this place would have met it.
+    [[nodiscard]] qint64 firstDropAt() const { return m_firstDropAt; }
     // Where, counted in bytes passed on, the latest programme start tag passed on outside
     // comments, CDATA sections and instructions begins; -1 before the first. A place the passed
     // bytes may be cut for parsing in pieces.
@@ -69,9 +68,8 @@ private:
     bool m_started = false;
     bool m_stopped = false;
     bool m_droppedAny = false;
-    qint64 m_calls = 0;
     qint64 m_passed = 0;
-    qint64 m_firstDropAfterCalls = 0;
+    qint64 m_firstDropAt = 0;
     qint64 m_lastProgrammeAt = -1;
     // Where the current run of passing bytes began in the buffer being processed.
     qsizetype m_runStart = 0;

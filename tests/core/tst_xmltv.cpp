@@ -531,6 +531,35 @@ private Q_SLOTS:
         QCOMPARE(XMLTV::read(buffer, set(wanted), now).heldGuideItems, guide);
     }
 
+    // Whether a broken document held guide items follows its bytes, not where the reads end: a
+    // programme counts when it lies before the XML error, dropped by the filter or not.
+    void heldFollowsTheBytes_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("held");
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
+        QByteArray unwanted;
+        for (int i = 0; i < 40; ++i)
+            unwanted += guide({ u"b 20240315100000 20240315110000 Other"_s }).sliced(head.size()).chopped(6);
+        const QByteArray errorFirst = head + "<oops <</oops>\n" + unwanted + "</tv>\n";
+        const QByteArray errorAfter = head + unwanted + "<oops <</oops>\n</tv>\n";
+        QTest::addRow("error, then unwanted programmes") << errorFirst << false;
+        QTest::addRow("error, then unwanted programmes, gzip") << gzip(errorFirst) << false;
+        QTest::addRow("unwanted programmes, then an error") << errorAfter << true;
+        QTest::addRow("unwanted programmes, then an error, gzip") << gzip(errorAfter) << true;
+    }
+
+    void heldFollowsTheBytes()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, held);
+        for (const qint64 step : { 1, 3, 7, 64, 4096, 1 << 20 }) {
+            TrickleDevice device(data, step);
+            QVERIFY2(XMLTV::read(device, set({ u"a"_s }), now).heldGuideItems == held,
+                qPrintable(u"reads of %1 bytes"_s.arg(step)));
+        }
+    }
+
     void filterChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("doc");

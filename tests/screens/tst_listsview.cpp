@@ -1,5 +1,6 @@
 #include "appharness.h"
 #include "appmodel.h"
+#include "chipclicks.h"
 #include "lists/cataloglistcontroller.h"
 #include "listsserver.h"
 #include "text/tr.h"
@@ -10,6 +11,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace Qt::Literals::StringLiterals;
 using Kind = CatalogListController::Kind;
@@ -46,6 +48,26 @@ void serve(ListsServer &server)
         { { u"Le Grand Bleu"_s, u"1700000000"_s, u"7.5"_s }, { u"Amélie"_s, u"1600000000"_s, u"8.1"_s },
             { u"Zodiac"_s }, { u"Mulholland Drive"_s, u"1650000000"_s, u"7.9"_s },
             { u"Ponyo"_s, u"1620000000"_s, u"6.8"_s } });
+}
+
+// Two small categories, the same for movies and series; each order puts another item first.
+void serveSmall(ListsServer &server)
+{
+    server.setCategories({ { u"1"_s, u"Action"_s }, { u"2"_s, u"Comédie"_s } });
+    server.setItems(u"1"_s, { { u"Heat"_s }, { u"Ronin"_s } });
+    server.setItems(u"2"_s,
+        { { u"Zodiac"_s, QString(), u"6.0"_s }, { u"Le Grand Bleu"_s, u"1700000000"_s, u"7.5"_s },
+            { u"Amélie"_s, u"1600000000"_s, u"8.1"_s }, { u"Ponyo"_s, u"1650000000"_s, u"9.0"_s } });
+}
+
+QString actionOf(Kind kind)
+{
+    return kind == Kind::Movies ? u"get_vod_streams"_s : u"get_series"_s;
+}
+
+QString tabOf(Kind kind)
+{
+    return kind == Kind::Movies ? u"movies"_s : u"series"_s;
 }
 
 // The app started in that language and signed in to the server, its tabs on screen.
@@ -105,6 +127,22 @@ QString titleOf(QQuickItem *card)
     return card ? card->property("title").toString() : QString();
 }
 
+QString firstCardTitle(const AppHarness &app)
+{
+    QQuickItem *grid = gridOf(app);
+    return grid ? titleOf(firstVisibleCard(grid)) : QString();
+}
+
+// Whether the row of the open sort menu shows its check mark.
+bool sortChecked(const AppHarness &app, int row)
+{
+    QQuickItem *option = app.find(u"sortOption"_s + QString::number(row));
+    if (!option)
+        return false;
+    const QList<QQuickItem *> marks = option->findChildren<QQuickItem *>(u"sortCheck"_s);
+    return !marks.isEmpty() && marks.first()->opacity() > 0;
+}
+
 } // namespace
 
 class TestListsView : public QObject
@@ -156,6 +194,119 @@ private Q_SLOTS:
         auto *detail = stack->property("currentItem").value<QQuickItem *>();
         QVERIFY(detail);
         QCOMPARE(detail->property("movie").value<Movie>().name, title);
+    }
+
+    // A click on a chip shows that chip's list under its name; a category is asked of the panel,
+    // the favourites never are.
+    void chips_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QString>("firstCard");
+        QTest::addColumn<QString>("requested");
+        QTest::addRow("movies, category") << Kind::Movies << u"Comédie"_s << u"Zodiac"_s << u"2"_s;
+        QTest::addRow("series, category") << Kind::Series << u"Comédie"_s << u"Zodiac"_s << u"2"_s;
+        QTest::addRow("movies, favourites") << Kind::Movies << u"Favoris"_s << u"Mon film"_s << QString();
+        QTest::addRow("series, favourites") << Kind::Series << u"Favoris"_s << u"Ma série"_s << QString();
+    }
+    void chips()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, chip);
+        QFETCH(QString, firstCard);
+        QFETCH(QString, requested);
+        ListsServer server;
+        serveSmall(server);
+        AppHarness app;
+        QVERIFY(signIn(app, server, u"fr"_s));
+        app.model()->toggleFavorite({ .id = u"vod:77"_s, .kind = ContentKind::Movie, .name = u"Mon film"_s });
+        app.model()->toggleFavorite({ .id = u"ser:77"_s, .kind = ContentKind::Series, .name = u"Ma série"_s });
+        QVERIFY(app.click(u"tabButton_"_s + tabOf(kind)));
+        QTRY_COMPARE_WITH_TIMEOUT(firstCardTitle(app), u"Heat"_s, waitMs);
+        QCOMPARE(app.text(u"headerTitle"_s), u"Action"_s);
+
+        QVERIFY(ChipClicks::click(app, u"chips"_s, chip));
+        QTRY_COMPARE_WITH_TIMEOUT(app.text(u"headerTitle"_s), chip, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(firstCardTitle(app), firstCard, waitMs);
+        QVERIFY(ChipClicks::selected(app, u"chips"_s, chip));
+        QVERIFY(!ChipClicks::selected(app, u"chips"_s, u"Action"_s));
+        QCOMPARE(server.count(actionOf(kind), requested), requested.isEmpty() ? 0 : 1);
+        QCOMPARE(server.count(actionOf(kind), u"__fav"_s), 0);
+    }
+
+    // The sort menu names the active order, checks it, and the grid shows it.
+    void sortMenu_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("firstCard");
+        QTest::addRow("recent") << 1 << u"Ajouts récents"_s << u"Le Grand Bleu"_s;
+        QTest::addRow("title") << 2 << u"Titre (A \u2192 Z)"_s << u"Amélie"_s;
+        QTest::addRow("rating") << 3 << u"Mieux notés"_s << u"Ponyo"_s;
+    }
+    void sortMenu()
+    {
+        QFETCH(int, row);
+        ListsServer server;
+        serveSmall(server);
+        AppHarness app;
+        QVERIFY(signIn(app, server, u"fr"_s));
+        QVERIFY(app.click(u"tabButton_movies"_s));
+        QVERIFY(ChipClicks::click(app, u"chips"_s, u"Comédie"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(firstCardTitle(app), u"Zodiac"_s, waitMs);
+        QCOMPARE(app.text(u"sortLabel"_s), u"Trier"_s);
+
+        QVERIFY(app.click(u"sortMenu"_s));
+        QVERIFY(app.waitUntilShown(u"sortOption3"_s));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(sortChecked(app, i), i == 0);
+        QVERIFY(app.click(u"sortOption"_s + QString::number(row)));
+        QVERIFY(app.waitUntilGone(u"sortOption3"_s));
+        QFETCH(QString, firstCard);
+        QTRY_COMPARE_WITH_TIMEOUT(firstCardTitle(app), firstCard, waitMs);
+        QTEST(app.text(u"sortLabel"_s), "label");
+
+        QVERIFY(app.click(u"sortMenu"_s));
+        QVERIFY(app.waitUntilShown(u"sortOption3"_s));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(sortChecked(app, i), i == row);
+        app.key(Qt::Key_Escape);
+        QVERIFY(app.waitUntilGone(u"sortOption3"_s));
+    }
+
+    // Only the newest order applies: the title order of a long list, still being worked out when the
+    // provider's order is chosen, never lands over it.
+    void onlyNewestSortApplies()
+    {
+        ListsServer server;
+        serve(server);
+        AppHarness app;
+        QVERIFY(signIn(app, server, u"en"_s));
+        QVERIFY(app.click(u"tabButton_movies"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(app.property(u"posterGrid"_s, "count").toInt(), bigCount, waitMs);
+        const QString delivered = firstCardTitle(app);
+        QVERIFY(!delivered.isEmpty());
+        CatalogListController *list = shownList(app, Kind::Movies);
+        QSignalSpy shown(list, &CatalogListController::shownChanged);
+
+        QSignalSpy sorted(list, &CatalogListController::sortChanged);
+        QVERIFY(app.click(u"sortMenu"_s));
+        QVERIFY(app.waitUntilShown(u"sortOption3"_s));
+        // The title order, then at once the provider's: no event is handled in between, so the
+        // title order cannot come back from its worker before the provider's is chosen.
+        for (Qt::Key key :
+            { Qt::Key_Down, Qt::Key_Down, Qt::Key_Return, Qt::Key_Return, Qt::Key_Up, Qt::Key_Up, Qt::Key_Return }) {
+            qt_handleKeyEvent(app.window(), QEvent::KeyPress, key, Qt::NoModifier);
+            qt_handleKeyEvent(app.window(), QEvent::KeyRelease, key, Qt::NoModifier);
+        }
+        QCOMPARE(sorted.size(), 2);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(app.text(u"sortLabel"_s), u"Sort"_s);
+        // Once the worker has ended and its outcome reached the screen, the title order is dropped.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(firstCardTitle(app), delivered);
     }
 
     // Every action by keyboard: the sort menu opens and chooses with keys, a card opens with

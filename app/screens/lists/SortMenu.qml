@@ -93,6 +93,7 @@ NuvoButtonStyle {
                     spacing: 10
                     leftPadding: 8
                     Symbol {
+                        objectName: "sortCheck"
                         name: "checkmark"
                         size: 13
                         color: Theme.accentBright

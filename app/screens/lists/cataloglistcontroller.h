@@ -33,8 +33,8 @@ class CatalogListController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     // Each chip is a map with "id", "title" and "icon" (empty for categories).
     Q_PROPERTY(QVariantList chips READ chipsForQml NOTIFY chipsChanged)
-    // Empty when nothing is selected.
-    Q_PROPERTY(QString selection READ selection WRITE select NOTIFY selectionChanged)
+    // Empty when nothing is selected; a chip changes it through `select`.
+    Q_PROPERTY(QString selection READ selection NOTIFY selectionChanged)
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY headerTitleChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
@@ -90,7 +90,7 @@ public:
     [[nodiscard]] const QList<Category> &categories() const { return m_categories; }
     [[nodiscard]] QString selection() const { return m_selection; }
     // A chip tap: selecting the chip already selected does nothing.
-    void select(const QString &id);
+    Q_INVOKABLE void select(const QString &id);
     [[nodiscard]] QString headerTitle() const;
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] bool categoriesLoading() const { return m_categoriesLoading; }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
 import Nuvoro.UI
 
 // The app's button: its `contentItem` is the label (a card, a chip, a capsule...), which is the
@@ -37,19 +38,39 @@ T.AbstractButton {
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
 
-    layer.enabled: root.focused || root.down
+    layer.enabled: root.down
     layer.smooth: true
-    layer.effect: ButtonEffect {
-        dimmed: root.down
-        glowing: root.focused
+    layer.effect: ButtonEffect {}
+
+    // The focus glow is drawn from the label itself, behind it: drawn through the button's layer,
+    // some focused buttons showed neither their label nor their glow.
+    DropShadow {
+        z: -1
+        visible: root.focused && root.contentItem !== null
+        x: root.contentItem ? root.contentItem.x : 0
+        y: root.contentItem ? root.contentItem.y : 0
+        width: root.contentItem ? root.contentItem.width : 0
+        height: root.contentItem ? root.contentItem.height : 0
+        source: root.contentItem
+        transparentBorder: true
+        color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.55)
+        radius: 18
+        samples: 37
+        horizontalOffset: 0
+        verticalOffset: 8
     }
 
+    // The ring runs just outside the label, so it never covers a card's title or year that
+    // reaches the label's edge.
     Rectangle {
+        readonly property real ring: root.focused && root.showsRing ? 3 : 0
         z: 10
         anchors.fill: parent
+        anchors.margins: -ring
+        visible: ring > 0
         color: "transparent"
-        radius: root.cornerRadius
+        radius: root.cornerRadius > 0 ? root.cornerRadius + ring : 0
         border.color: "white"
-        border.width: root.focused && root.showsRing ? 3 : 0
+        border.width: ring
     }
 }

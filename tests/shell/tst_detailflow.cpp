@@ -90,6 +90,28 @@ bool start(AppHarness &app, const Source &source)
         && app.waitUntilAtRest(u"home"_s);
 }
 
+// Pixels of the named item's inner part (inset by `inset` points) that `match` accepts.
+template <typename Match> int countPixels(const AppHarness &app, const QString &name, qreal inset, Match match)
+{
+    const QQuickItem *item = app.find(name);
+    if (!item)
+        return -1;
+    const QImage image = app.window()->grabWindow();
+    const qreal dpr = image.devicePixelRatio();
+    const QRectF rect
+        = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).adjusted(inset, inset, -inset, -inset);
+    int count = 0;
+    for (int y = int(rect.top() * dpr); y < int(rect.bottom() * dpr); ++y)
+        for (int x = int(rect.left() * dpr); x < int(rect.right() * dpr); ++x)
+            count += match(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+bool bright(QRgb p)
+{
+    return qRed(p) > 220 && qGreen(p) > 220 && qBlue(p) > 220;
+}
+
 QString startAt(const AppHarness &app)
 {
     const auto &item = app.model()->player()->item;
@@ -145,6 +167,27 @@ private Q_SLOTS:
 
         app.key(Qt::Key_Escape);
         QTRY_COMPARE(app.depth(u"home"_s), 1);
+    }
+
+    // A button with keyboard focus draws its label over its glow: the play pill that has the focus
+    // when the page opens, then the favourite star reached with Tab.
+    void focusedButtonsDraw()
+    {
+        Panel panel;
+        AppHarness app;
+        QVERIFY(start(app, panel.source()));
+        QVERIFY(app.click(u"moviesRow_card_0"_s));
+        QVERIFY(app.waitUntilShown(u"movieDetailView"_s) && app.waitUntilAtRest(u"home"_s));
+        QTRY_COMPARE(app.text(u"plot"_s), u"Linguist meets aliens."_s);
+        QTRY_VERIFY(app.property(u"playButton"_s, "focused").toBool());
+        const auto gradient = [](QRgb p) { return qBlue(p) > 200 && qGreen(p) < 140; };
+        QTRY_VERIFY(countPixels(app, u"playButton"_s, 6, gradient) > 300);
+        QTRY_VERIFY(countPixels(app, u"playButton"_s, 6, bright) > 20);
+
+        app.key(Qt::Key_Tab);
+        QTRY_VERIFY(app.property(u"favoriteButton"_s, "focused").toBool());
+        QTRY_VERIFY(countPixels(app, u"favoriteButton"_s, 10, bright) > 10);
+        QTRY_VERIFY(countPixels(app, u"playButton"_s, 6, bright) > 20);
     }
 
     void seriesDetail()

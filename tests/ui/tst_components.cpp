@@ -187,6 +187,30 @@ private Q_SLOTS:
         QVERIFY2(qBlue(glowing) > qBlue(calm) + 20,
             qPrintable(QString::number(glowing, 16) + u' ' + QString::number(calm, 16)));
     }
+
+    // The focus ring runs outside a focused card: the picture and the title and year that start at
+    // the card's leading edge stay uncovered.
+    void focusRingBesideLabel()
+    {
+        QString error;
+        const QImage image = QmlRender::renderUrl(data("FocusedCard.qml"), { .size = { 390, 400 } }, &error);
+        QVERIFY2(!image.isNull(), qPrintable(error));
+        const qreal dpr = image.devicePixelRatio();
+        // The card is 116 points wide at x 100, grown by 1.06 about its centre.
+        const qreal left = 100 - 116 * 0.03;
+        int ringOverLabel = 0;
+        for (qreal y = 80; y < 220; ++y) {
+            for (qreal x = left + 0.5; x < left + 3; x += 0.5) {
+                const QRgb p = image.pixel(int(x * dpr), int(y * dpr));
+                if (qRed(p) >= 250 && qGreen(p) >= 250 && qBlue(p) >= 250)
+                    ++ringOverLabel;
+            }
+        }
+        QCOMPARE(ringOverLabel, 0);
+        // The ring itself is there, just outside.
+        const QRgb ring = image.pixel(int((left - 1.5) * dpr), int(150 * dpr));
+        QVERIFY2(qRed(ring) >= 250 && qBlue(ring) >= 250, qPrintable(QString::number(ring, 16)));
+    }
 };
 
 QTEST_MAIN(TestComponents)

@@ -1,4 +1,5 @@
 #include "appmodeltesting.h"
+#include "qmlwarnings.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -28,6 +29,7 @@ class TestAppModelQml : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase() { QmlWarnings::watch(); }
     void init() { m_env.reset(); }
     void cleanup() { delete AppModel::instance(); }
 

@@ -5,6 +5,7 @@
 #include "picturecheck.h"
 #include "playerchannelmodel.h"
 #include "playercontroller.h"
+#include "qmlwarnings.h"
 #include "resulttest.h"
 #include "testhttpserver.h"
 #include "testsupport.h"
@@ -73,6 +74,7 @@ private:
 
 void TestPlayerView::initTestCase()
 {
+    QmlWarnings::watch();
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     // Pictures for a person to look at can be taken in French and at another size.
     Tr::setEnglish(qgetenv("NUVO_PLAYER_LANGUAGE") != "fr");

@@ -1,6 +1,7 @@
 #include "fakemediaplayer.h"
 #include "mediagenerator.h"
 #include "picturecheck.h"
+#include "qmlwarnings.h"
 #include "text/tr.h"
 #include "videoengine.h"
 #include "videoframes.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
 
 void TestVideoSurface::initTestCase()
 {
+    QmlWarnings::watch();
     QStandardPaths::setTestModeEnabled(true);
     if (QGuiApplication::platformName() == u"offscreen"_s)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

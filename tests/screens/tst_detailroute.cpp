@@ -1,5 +1,6 @@
 #include "demo/demo.h"
 #include "detailroute.h"
+#include "qmlwarnings.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,6 +17,7 @@ class TestDetailRoute : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QmlWarnings::watch(); }
     void kindOf_data()
     {
         QTest::addColumn<QVariant>("item");

@@ -1,6 +1,7 @@
 #include "fonts.h"
 #include "posterlayout.h"
 #include "qmlrender.h"
+#include "qmlwarnings.h"
 #include "testhttpserver.h"
 #include "text/tr.h"
 
@@ -58,6 +59,7 @@ class TestCards : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QmlWarnings::watch();
         QStandardPaths::setTestModeEnabled(true);
         Fonts::registerAll();
         Tr::setEnglish(false);

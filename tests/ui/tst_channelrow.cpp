@@ -2,6 +2,7 @@
 #include "channelguide.h"
 #include "fonts.h"
 #include "qmlrender.h"
+#include "qmlwarnings.h"
 #include "repository/repository.h"
 #include "text/tr.h"
 
@@ -46,7 +47,11 @@ class TestChannelRow : public QObject
     Environment m_env;
 
 private Q_SLOTS:
-    void initTestCase() { Fonts::registerAll(); }
+    void initTestCase()
+    {
+        QmlWarnings::watch();
+        Fonts::registerAll();
+    }
     void init()
     {
         m_env.reset();

@@ -1,5 +1,6 @@
 #include "fonts.h"
 #include "qmlrender.h"
+#include "qmlwarnings.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -40,6 +41,7 @@ class TestComponents : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QmlWarnings::watch();
         Fonts::registerAll();
         m_view = new QQuickView;
         m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -1,5 +1,6 @@
 #include "flowarrange.h"
 #include "fonts.h"
+#include "qmlwarnings.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -21,6 +22,7 @@ class TestFlowLayout : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QmlWarnings::watch(); }
     void arrange_data()
     {
         const qreal inf = std::numeric_limits<qreal>::infinity();

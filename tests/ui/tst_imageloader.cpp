@@ -1,5 +1,6 @@
 #include "fonts.h"
 #include "imageloader.h"
+#include "qmlwarnings.h"
 #include "testhttpserver.h"
 
 #include <QBuffer>
@@ -58,7 +59,11 @@ class TestImageLoader : public QObject
     [[nodiscard]] QString cacheDir() const { return m_dir->filePath(QStringLiteral("images")); }
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QmlWarnings::watch();
+        QStandardPaths::setTestModeEnabled(true);
+    }
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
 
     void oneDownloadPerKey()

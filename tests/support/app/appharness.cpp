@@ -3,6 +3,7 @@
 #include "appmodel.h"
 #include "lang.h"
 #include "lifecyclesaves.h"
+#include "qmlwarnings.h"
 #include "shellwindow.h"
 
 #include <QDir>
@@ -86,6 +87,7 @@ QString AppHarness::home()
 
 AppHarness::AppHarness()
 {
+    QmlWarnings::watch();
     const QString path = home();
     QSettings().clear();
     QSettings().sync();

@@ -1,6 +1,7 @@
 #include "qmlrender.h"
 
 #include "fonts.h"
+#include "qmlwarnings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -76,6 +77,7 @@ QImage renderComponent(QQmlEngine &engine, QQmlComponent &component, const QmlRe
 
 void prepare(QQmlEngine &engine, const QmlRender::Options &options)
 {
+    QmlWarnings::watch();
     Fonts::registerAll();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     for (const QString &path : options.importPaths)

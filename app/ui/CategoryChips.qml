@@ -2,13 +2,15 @@ import QtQuick
 import Nuvoro.UI
 
 // A horizontal, scrolling bar of category chips. `chips` is a list of { id, title, icon }
-// (icon optional). `selection` is the selected chip's id ("" for none); a chip sets it and
-// emits `chosen(id)`. When the bar appears it centres the selected chip once.
+// (icon optional). `selection` is the selected chip's id ("" for none, unless `hasSelection` says
+// that "" is a chip's id); a chip sets it and emits `chosen(id)`. When the bar appears it centres
+// the selected chip once.
 ListView {
     id: root
 
     property var chips: []
     property string selection
+    property bool hasSelection: root.selection !== ""
     signal chosen(string id)
 
     orientation: ListView.Horizontal
@@ -26,7 +28,7 @@ ListView {
     delegate: FocusScope {
         id: cell
         required property var modelData
-        readonly property bool selected: root.selection !== "" && cell.modelData.id === root.selection
+        readonly property bool selected: root.hasSelection && cell.modelData.id === root.selection
         width: chip.implicitWidth
         height: root.height
 
@@ -92,7 +94,7 @@ ListView {
             return
         root.centred = true
         const index = root.chips.findIndex(chip => chip.id === root.selection)
-        if (root.selection !== "" && index >= 0)
+        if (root.hasSelection && index >= 0)
             root.positionViewAtIndex(index, ListView.Center)
     }
     onCountChanged: Qt.callLater(root.centreOnce)

@@ -140,7 +140,11 @@ private Q_SLOTS:
         connectTo(model, server);
         LiveController controller(&model);
         QCOMPARE(chipIds(controller), QStringList({ u"__all"_s, u"1"_s, u"2"_s, u"3"_s }));
-        controller.select(selection);
+        // A null id is no selection at all; the empty id names the channels without a category.
+        if (selection.isNull())
+            controller.setSelection(std::nullopt);
+        else
+            controller.select(selection);
         QCOMPARE(rowNames(controller), names);
         QCOMPARE(controller.title(), title);
         QCOMPARE(controller.countText(), count);

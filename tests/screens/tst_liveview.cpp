@@ -1,5 +1,6 @@
 #include "appharness.h"
 #include "appmodel.h"
+#include "chipclicks.h"
 #include "liveserver.h"
 #include "resulttest.h"
 #include "sourcekeychain.h"
@@ -42,6 +43,29 @@ QString nowTitleOf(const AppHarness &app, const QString &row)
     auto *channelRow = button->property("contentItem").value<QObject *>();
     auto *guide = channelRow ? channelRow->property("guide").value<QObject *>() : nullptr;
     return guide ? guide->property("nowTitle").toString() : QString();
+}
+
+QString guideText(const AppHarness &app, const QString &row, const char *name)
+{
+    QQuickItem *button = app.find(row);
+    auto *channelRow = button ? button->property("contentItem").value<QObject *>() : nullptr;
+    auto *guide = channelRow ? channelRow->property("guide").value<QObject *>() : nullptr;
+    return guide ? guide->property(name).toString() : QString();
+}
+
+QString nameOf(const AppHarness &app, const QString &row)
+{
+    return guideText(app, row, "name");
+}
+
+// The app in French on the panel, its live tab shown at that width.
+bool openLive(AppHarness &app, const LiveServer &server, int width)
+{
+    QSettings().setValue(u"appLanguage"_s, u"fr"_s);
+    if (!TestSupport::wait(SourceKeychain::save(server.source())) || !app.launch())
+        return false;
+    app.window()->resize(width, 820);
+    return app.waitUntilShown(u"mainTabs"_s) && app.click(u"tabButton_live"_s) && app.waitUntilShown(u"liveView"_s);
 }
 
 } // namespace
@@ -129,6 +153,40 @@ private Q_SLOTS:
         QCOMPARE(app.model()->player()->item.id(), u"live:4002"_s);
         QCOMPARE(app.model()->player()->channels.size(), 1000);
         QCOMPARE(app.model()->player()->channelIndex, std::optional<qsizetype>(1));
+    }
+
+    // The channels the panel gave no category are a group like any other, in the chip bar and in
+    // the sidebar.
+    void channelsWithoutCategory_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addRow("chips") << 390;
+        QTest::addRow("sidebar") << 1180;
+    }
+    void channelsWithoutCategory()
+    {
+        QFETCH(int, width);
+        LiveServer server;
+        QList<LiveServer::Item> items = LiveServer::numbered(u"News"_s, 3, u"1"_s);
+        items.append(LiveServer::numbered(u"Libre"_s, 2, QString()));
+        server.setLive(items);
+        AppHarness app;
+        QVERIFY(openLive(app, server, width));
+        QTRY_COMPARE_WITH_TIMEOUT(text(app, u"liveCount"_s), u"5 chaînes"_s, waitMs);
+
+        const bool chips = width < 600;
+        if (chips)
+            QVERIFY(ChipClicks::click(app, u"liveChips"_s, u"Autres"_s));
+        else
+            QVERIFY(app.click(u"sidebarChip_"_s));
+        QTRY_COMPARE(text(app, u"liveTitle"_s), u"Autres"_s);
+        QCOMPARE(text(app, u"liveCount"_s), u"2 chaînes"_s);
+        QTRY_COMPARE(nameOf(app, u"liveRow_0"_s), u"Libre 1"_s);
+        QCOMPARE(nameOf(app, u"liveRow_1"_s), u"Libre 2"_s);
+        QVERIFY(chips ? ChipClicks::selected(app, u"liveChips"_s, u"Autres"_s)
+                      : app.property(u"sidebarChip_"_s, "selected").toBool());
+        QVERIFY(chips ? !ChipClicks::selected(app, u"liveChips"_s, u"Toutes"_s)
+                      : !app.property(u"sidebarChip___all"_s, "selected").toBool());
     }
 };
 

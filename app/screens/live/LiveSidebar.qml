@@ -10,15 +10,18 @@ Item {
 
     property var chips: []
     property string selection
+    // The empty id names a group too; only this says that nothing is selected.
+    property bool hasSelection: true
     signal chosen(string id)
 
     // The keyboard starts from the selected chip.
     function followSelection() {
-        const index = root.chips.findIndex(chip => chip.id === root.selection);
+        const index = root.hasSelection ? root.chips.findIndex(chip => chip.id === root.selection) : -1;
         if (index >= 0)
             list.currentIndex = index;
     }
     onSelectionChanged: root.followSelection()
+    onHasSelectionChanged: root.followSelection()
     onChipsChanged: root.followSelection()
 
     Rectangle {
@@ -49,7 +52,7 @@ Item {
 
             required property var modelData
             required property int index
-            readonly property bool selected: root.selection !== "" && button.modelData.id === root.selection
+            readonly property bool selected: root.hasSelection && button.modelData.id === root.selection
             readonly property bool favorites: button.modelData.id === "__fav"
 
             objectName: "sidebarChip_" + button.modelData.id

@@ -73,7 +73,8 @@ FocusScope {
             height: parent.height - 16
             chips: root.controller.chips
             selection: root.controller.selection
-            onChosen: id => root.controller.selection = id
+            hasSelection: root.controller.hasSelection
+            onChosen: id => root.controller.select(id)
             KeyNavigation.right: list
         }
 
@@ -84,7 +85,7 @@ FocusScope {
             visible: root.compact
             width: parent.width
             chips: root.controller.chips
-            onChosen: id => root.controller.selection = id
+            onChosen: id => root.controller.select(id)
             KeyNavigation.down: list
         }
         // The bar sets its selection itself on a tap; the controller's wins whenever it changes.
@@ -92,6 +93,11 @@ FocusScope {
             target: chipBar
             property: "selection"
             value: root.controller.selection
+        }
+        Binding {
+            target: chipBar
+            property: "hasSelection"
+            value: root.controller.hasSelection
         }
 
         LiveChannelList {

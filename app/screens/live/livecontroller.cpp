@@ -57,7 +57,7 @@ QVariantList LiveController::chipList() const
 
 void LiveController::select(const QString &id)
 {
-    setSelection(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
+    setSelection(id);
 }
 
 void LiveController::setSelection(const std::optional<QString> &selection)

@@ -23,8 +23,10 @@ class LiveController : public QObject
     Q_PROPERTY(Display display READ display NOTIFY displayChanged)
     // Each chip as { id, title, icon } (icon empty for a provider category).
     Q_PROPERTY(QVariantList chips READ chipList NOTIFY chipsChanged)
-    // The selected group's id; empty for none (then every visible channel is listed).
-    Q_PROPERTY(QString selection READ selectionText WRITE select NOTIFY selectionChanged)
+    // The selected group's id, when `hasSelection` (with none every visible channel is listed). The
+    // empty id is a group too: the channels the provider gave no category.
+    Q_PROPERTY(QString selection READ selectionText NOTIFY selectionChanged)
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
     Q_PROPERTY(QString title READ title NOTIFY groupChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY groupChanged)
     // Empty while the group has channels.
@@ -47,8 +49,9 @@ public:
     [[nodiscard]] QVariantList chipList() const;
     [[nodiscard]] const std::optional<QString> &selection() const { return m_selection; }
     [[nodiscard]] QString selectionText() const { return m_selection.value_or(QString()); }
-    // An empty id clears the selection.
-    void select(const QString &id);
+    [[nodiscard]] bool hasSelection() const { return m_selection.has_value(); }
+    // A chip or sidebar tap: the group of that id, the empty one included.
+    Q_INVOKABLE void select(const QString &id);
     void setSelection(const std::optional<QString> &selection);
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString countText() const;

@@ -44,6 +44,7 @@ Item {
             }
         }
         Text {
+            objectName: "playerSpinnerText"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: text !== ""
             text: root.controller.spinnerText

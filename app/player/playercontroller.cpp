@@ -443,10 +443,11 @@ void PlayerController::zap(const LiveChannel &channel)
     scheduleHide();
 }
 
+// With fewer than two channels there is nothing to zap to: the stream is not reopened.
 void PlayerController::zapPrevious()
 {
     const qsizetype n = m_request.channels.size();
-    if (n == 0 || !currentChannel())
+    if (n < 2 || !currentChannel())
         return;
     zap(m_request.channels.at((*m_channelIndex - 1 + n) % n));
 }
@@ -454,7 +455,7 @@ void PlayerController::zapPrevious()
 void PlayerController::zapNext()
 {
     const qsizetype n = m_request.channels.size();
-    if (n == 0 || !currentChannel())
+    if (n < 2 || !currentChannel())
         return;
     zap(m_request.channels.at((*m_channelIndex + 1) % n));
 }

@@ -241,8 +241,12 @@ void VideoEngine::handleStateChange(MediaPlayer::State state)
         // libVLC also buffers, and says so, after a seek while paused; the player stays paused.
         if (m_player->isPlaying())
             next = Status::Playing;
-        else
-            next = m_player->isPaused() ? Status::Paused : Status::Buffering;
+        else if (m_player->isPaused())
+            next = Status::Paused;
+        // libVLC says it buffers as soon as it opens, while the connection still waits for the
+        // server: the stream is still opening until it plays.
+        else if (m_status != Status::Opening)
+            next = Status::Buffering;
         break;
     case State::Ended:
         next = Status::Ended;

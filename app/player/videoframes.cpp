@@ -29,6 +29,7 @@ VideoFrames::Layout VideoFrames::setFormat(QSize size)
         layout = { size, alignUp(size.width() * 4, pitchAlign), alignUp(size.height(), linesAlign) };
     const QMutexLocker locker(&m_lock);
     m_layout = layout;
+    m_shownSize = QSize();
     m_free.clear();
     return layout;
 }
@@ -104,6 +105,34 @@ void VideoFrames::present(const QImage &frame)
         ++m_frameCount;
     }
     Q_EMIT frameReady();
+}
+
+void VideoFrames::clear()
+{
+    {
+        const QMutexLocker locker(&m_lock);
+        if (m_latest.isNull())
+            return;
+        m_latest = QImage();
+    }
+    Q_EMIT frameReady();
+}
+
+void VideoFrames::setShownSize(QSize size)
+{
+    {
+        const QMutexLocker locker(&m_lock);
+        if (size == m_shownSize)
+            return;
+        m_shownSize = size;
+    }
+    Q_EMIT frameReady();
+}
+
+QSize VideoFrames::shownSize() const
+{
+    const QMutexLocker locker(&m_lock);
+    return m_shownSize.isEmpty() ? m_latest.size() : m_shownSize;
 }
 
 QImage VideoFrames::latest() const

@@ -37,12 +37,23 @@ public:
 
     // Any thread: hands over a finished picture (a player without a decoder of its own).
     void present(const QImage &frame);
+    // Any thread: no picture until the next one is displayed (a new media must not show the last
+    // picture of the one before).
+    void clear();
+
+    // Any thread. The size the pictures are shown at when it differs from their pixel size: a
+    // decoder may hand over its padded buffer (640x386) before it tells the visible size (640x360),
+    // and the picture is then scaled into the whole buffer. Emptied by setFormat().
+    void setShownSize(QSize size);
+    // The shown size of the pictures, else the pixel size of the latest one.
+    [[nodiscard]] QSize shownSize() const;
 
     [[nodiscard]] QImage latest() const;
     [[nodiscard]] qint64 frameCount() const;
 
 Q_SIGNALS:
-    // Emitted on the thread that displayed the picture.
+    // What is to be drawn changed (a picture displayed, cleared or its shown size learnt);
+    // emitted on the thread that changed it.
     void frameReady();
 
 private:
@@ -62,5 +73,6 @@ private:
     size_t m_nextSlot = 0;
     std::vector<std::shared_ptr<Buffer>> m_free;
     QImage m_latest;
+    QSize m_shownSize;
     qint64 m_frameCount = 0;
 };

@@ -103,8 +103,16 @@ QSGNode *VideoSurface::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         picture->setFiltering(QSGTexture::Linear);
         background->appendChildNode(picture);
     }
-    const Placement placement = place(m_engine->aspect(), frame.size(), size());
-    picture->setSourceRect(placement.source);
+    // Placed at the picture's shown size; the source rectangle then goes back to its pixels.
+    const QSizeF pixels = frame.size();
+    QSizeF shown = m_engine->frames()->shownSize();
+    if (shown.isEmpty())
+        shown = pixels;
+    const Placement placement = place(m_engine->aspect(), shown, size());
+    const qreal sx = pixels.width() / shown.width();
+    const qreal sy = pixels.height() / shown.height();
+    const QRectF &source = placement.source;
+    picture->setSourceRect(QRectF(source.x() * sx, source.y() * sy, source.width() * sx, source.height() * sy));
     picture->setRect(placement.target);
     return background;
 }

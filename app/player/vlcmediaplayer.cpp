@@ -166,6 +166,9 @@ bool VlcMediaPlayer::setMedia(const QString &url, const QStringList &options)
     libvlc_media_player_set_media(m_player, media);
     replaceMedia(media);
     ++m_generation;
+    // The last picture of the media before is not the new one's: black until its first picture.
+    m_frames.clear();
+    m_shownSizePending = true;
     return true;
 }
 
@@ -177,6 +180,7 @@ void VlcMediaPlayer::clearMedia()
     libvlc_media_player_set_media(m_player, nullptr);
     replaceMedia(nullptr);
     ++m_generation;
+    m_frames.clear();
 }
 
 void VlcMediaPlayer::replaceMedia(libvlc_media_t *media)
@@ -329,9 +333,12 @@ unsigned VlcMediaPlayer::setupFormat(
     void **opaque, char *chroma, unsigned *width, unsigned *height, unsigned *pitches, unsigned *lines)
 {
     auto *self = static_cast<VlcMediaPlayer *>(*opaque);
-    // The size offered here can be off (640x386 for a 640x360 video); the track knows better.
-    const QSize size = self->videoTrackSize().value_or(QSize(int(*width), int(*height)));
-    const VideoFrames::Layout layout = self->m_frames.setFormat(size);
+    // The size offered here is the decoder's padded buffer (640x386 for a 640x360 video); the
+    // track knows the visible size, but a transport stream tells it only a little later. Until
+    // then the picture is scaled into the whole buffer and shown at the visible size once known.
+    const std::optional<QSize> visible = self->videoTrackSize();
+    const VideoFrames::Layout layout = self->m_frames.setFormat(visible.value_or(QSize(int(*width), int(*height))));
+    self->m_shownSizePending = !visible;
     if (layout.pitch == 0)
         return 0;
     std::memcpy(chroma, "RV32", 4);
@@ -351,5 +358,12 @@ void *VlcMediaPlayer::lockFrame(void *opaque, void **planes)
 
 void VlcMediaPlayer::displayFrame(void *opaque, void *picture)
 {
-    static_cast<VlcMediaPlayer *>(opaque)->m_frames.display(picture);
+    auto *self = static_cast<VlcMediaPlayer *>(opaque);
+    if (self->m_shownSizePending) {
+        if (const std::optional<QSize> visible = self->videoTrackSize()) {
+            self->m_frames.setShownSize(*visible);
+            self->m_shownSizePending = false;
+        }
+    }
+    self->m_frames.display(picture);
 }

@@ -73,6 +73,8 @@ private:
     mutable QMutex m_mediaLock; // m_media is read by the format callback
     libvlc_media_t *m_media = nullptr;
     std::atomic<quint64> m_generation { 0 };
+    // The pictures' visible size is still to be learnt from the track (read on the decoder's thread).
+    std::atomic<bool> m_shownSizePending { false };
     VideoFrames m_frames;
     StateHandler m_onState;
     TimeHandler m_onTime;

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,28 @@ inline QString hueAt(const QImage &image, QPointF relative)
     if (high(c.red()) && high(c.green()) && low(c.blue()))
         return QStringLiteral("yellow");
     return c.name();
+}
+
+// Where the picture lies on a black ground: the first and last lit pixels of the row and of the
+// column through the given point (fractions of the image's size).
+inline QRect litBounds(const QImage &image, QPointF through = { 0.3, 0.5 })
+{
+    const int x0 = int(through.x() * (image.width() - 1));
+    const int y0 = int(through.y() * (image.height() - 1));
+    const auto lit = [&](int x, int y) {
+        return hueAt(image, { double(x) / (image.width() - 1), double(y) / (image.height() - 1) })
+            != QStringLiteral("black");
+    };
+    int left = 0, right = image.width() - 1, top = 0, bottom = image.height() - 1;
+    while (left < right && !lit(left, y0))
+        ++left;
+    while (right > left && !lit(right, y0))
+        --right;
+    while (top < bottom && !lit(x0, top))
+        ++top;
+    while (bottom > top && !lit(x0, bottom))
+        --bottom;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // Above the middle near the top, then near the left and right edges at mid-height.

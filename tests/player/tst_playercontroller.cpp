@@ -679,8 +679,9 @@ void TestPlayerController::statusLayer_data()
         << false << L { State::Playing, State::Stopped } << Layer::Spinner << QString();
     QTest::addRow("playing") << true << L { State::Playing } << Layer::None << QString();
     QTest::addRow("paused") << false << L { State::Playing, State::Paused } << Layer::None << QString();
+    // A reopened stream is opening again until it plays, whatever libVLC says of its buffering.
     QTest::addRow("live ended twice: reopening")
-        << true << L { State::Ended, State::Ended } << Layer::Spinner << QString();
+        << true << L { State::Ended, State::Ended } << Layer::Spinner << u"Opening Channel 1…"_s;
 }
 
 void TestPlayerController::statusLayer()

@@ -233,8 +233,9 @@ void TestVideoEngine::statusMachine_data()
     QTest::addColumn<QList<Status>>("published");
 
     using S = Status;
+    // libVLC says it buffers while the connection still waits: still opening.
     QTest::addRow("plays") << QStringList { u"open"_s, u"opening"_s, u"buffering"_s, u"playing"_s }
-                           << QList<S> { S::Opening, S::Buffering, S::Playing };
+                           << QList<S> { S::Opening, S::Playing };
     QTest::addRow("stopped after ended keeps ended") << QStringList { u"open"_s, u"playing"_s, u"ended"_s,
         u"stopped"_s } << QList<S> { S::Opening, S::Playing, S::Ended };
     QTest::addRow("stopped after error keeps failed")
@@ -247,8 +248,10 @@ void TestVideoEngine::statusMachine_data()
         << QStringList { u"open"_s, u"playing"_s, u"buffering+playing"_s } << QList<S> { S::Opening, S::Playing };
     QTest::addRow("time promotes opening")
         << QStringList { u"open"_s, u"time"_s } << QList<S> { S::Opening, S::Playing };
-    QTest::addRow("time promotes buffering")
-        << QStringList { u"open"_s, u"buffering"_s, u"time"_s } << QList<S> { S::Opening, S::Buffering, S::Playing };
+    QTest::addRow("time promotes opening after buffering")
+        << QStringList { u"open"_s, u"buffering"_s, u"time"_s } << QList<S> { S::Opening, S::Playing };
+    QTest::addRow("time promotes buffering") << QStringList { u"open"_s, u"playing"_s, u"buffering"_s, u"time"_s }
+                                             << QList<S> { S::Opening, S::Playing, S::Buffering, S::Playing };
     QTest::addRow("time leaves paused alone") << QStringList { u"open"_s, u"playing"_s, u"paused"_s, u"time"_s }
                                               << QList<S> { S::Opening, S::Playing, S::Paused };
     QTest::addRow("stop publishes idle at once") << QStringList { u"open"_s, u"playing"_s, u"stop"_s, u"stopped"_s }

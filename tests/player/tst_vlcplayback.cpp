@@ -265,16 +265,22 @@ void TestVlcPlayback::reopenDropsOldEvents()
 
 void TestVlcPlayback::framesReachSurface_data()
 {
+    QTest::addColumn<QString>("path");
     QTest::addColumn<AspectMode>("mode");
     QTest::addColumn<QStringList>("hues");
 
-    QTest::addRow("fit") << AspectMode::Fit << QStringList { u"black"_s, u"red"_s, u"yellow"_s };
-    QTest::addRow("fill") << AspectMode::Fill << QStringList { u"green"_s, u"green"_s, u"blue"_s };
-    QTest::addRow("stretch") << AspectMode::Stretch << QStringList { u"green"_s, u"red"_s, u"yellow"_s };
+    QTest::addRow("fit") << u"/stripes.mp4"_s << AspectMode::Fit << QStringList { u"black"_s, u"red"_s, u"yellow"_s };
+    QTest::addRow("fill") << u"/stripes.mp4"_s << AspectMode::Fill << QStringList { u"green"_s, u"green"_s, u"blue"_s };
+    QTest::addRow("stretch") << u"/stripes.mp4"_s << AspectMode::Stretch
+                             << QStringList { u"green"_s, u"red"_s, u"yellow"_s };
+    // A transport stream tells the picture's size only once its decoder has it.
+    QTest::addRow("fit, mpeg-ts") << u"/stripes.ts"_s << AspectMode::Fit
+                                  << QStringList { u"black"_s, u"red"_s, u"yellow"_s };
 }
 
 void TestVlcPlayback::framesReachSurface()
 {
+    QFETCH(QString, path);
     QFETCH(AspectMode, mode);
     QFETCH(QStringList, hues);
 
@@ -288,11 +294,17 @@ void TestVlcPlayback::framesReachSurface()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     playback.engine.setAspect(mode);
-    playback.open(m_server.address(u"/stripes.mp4"_s));
+    playback.open(m_server.address(path));
     QTRY_VERIFY_WITH_TIMEOUT(playback.engine.frames()->frameCount() > 2, startTimeoutMs);
-    // The picture comes at the video's own size, not the size libVLC first offers.
-    QCOMPARE(playback.engine.frames()->latest().size(), MediaGenerator::pictureSize());
+    // The picture is shown at the video's own size, not the padded size libVLC first offers.
+    QTRY_COMPARE(playback.engine.frames()->shownSize(), MediaGenerator::pictureSize());
     QTRY_COMPARE(PictureCheck::probe(window.grabWindow()), hues);
+    if (mode == AspectMode::Fit) {
+        const QRect shown = PictureCheck::litBounds(window.grabWindow());
+        const QSize video = MediaGenerator::pictureSize();
+        QVERIFY2(std::abs(shown.height() * video.width() - shown.width() * video.height()) < 2 * video.width(),
+            qPrintable(u"%1x%2"_s.arg(shown.width()).arg(shown.height())));
+    }
 }
 
 QTEST_MAIN(TestVlcPlayback)

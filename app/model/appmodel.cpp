@@ -38,7 +38,7 @@ AppModel::AppModel(QObject *parent)
     // A coarse timer may fire 5 % early; the toast stays its full time.
     m_toastTimer.setTimerType(Qt::PreciseTimer);
     m_toastTimer.setInterval(toastMs);
-    QObject::connect(&m_toastTimer, &QTimer::timeout, this, [this] { setToast(std::nullopt); });
+    QObject::connect(&m_toastTimer, &QTimer::timeout, this, [this] { setToast(std::nullopt, m_toastKind); });
 }
 
 AppModel::~AppModel() = default;
@@ -215,7 +215,8 @@ QCoro::Task<Result<void>> AppModel::connectSource(Source source)
         co_return Result<void>();
     if (!saved) {
         showToast(Tr::pick(QStringLiteral("La source n'a pas pu être enregistrée : elle sera oubliée à la fermeture"),
-            QStringLiteral("The source could not be saved: it will be forgotten when the app closes")));
+                      QStringLiteral("The source could not be saved: it will be forgotten when the app closes")),
+            ToastKind::Failure);
     }
     adopt(source, repo);
     setAccount(repo->account());
@@ -256,8 +257,10 @@ QCoro::Task<> AppModel::refreshAll()
     } else {
         clearGuide();
     }
-    showToast(failure ? failure->description()
-                      : Tr::pick(QStringLiteral("Listes actualisées"), QStringLiteral("Lists refreshed")));
+    if (failure)
+        showToast(failure->description(), ToastKind::Failure);
+    else
+        showToast(Tr::pick(QStringLiteral("Listes actualisées"), QStringLiteral("Lists refreshed")));
 }
 
 void AppModel::changeLanguage(const QString &code)
@@ -276,9 +279,9 @@ void AppModel::changeLanguage(const QString &code)
     setLanguage(code);
 }
 
-void AppModel::showToast(const QString &text)
+void AppModel::showToast(const QString &text, ToastKind kind)
 {
-    setToast(text);
+    setToast(text, kind);
     m_toastTimer.start();
 }
 
@@ -343,11 +346,12 @@ void AppModel::setLiveError(const std::optional<QString> &error)
     Q_EMIT liveErrorChanged();
 }
 
-void AppModel::setToast(const std::optional<QString> &text)
+void AppModel::setToast(const std::optional<QString> &text, ToastKind kind)
 {
-    if (m_toast == text)
+    if (m_toast == text && m_toastKind == kind)
         return;
     m_toast = text;
+    m_toastKind = kind;
     Q_EMIT toastChanged();
 }
 

@@ -56,6 +56,7 @@ class AppModel : public QObject
     Q_PROPERTY(QString liveError READ liveErrorText NOTIFY liveErrorChanged)
     // Empty while no toast is shown.
     Q_PROPERTY(QString toast READ toastText NOTIFY toastChanged)
+    Q_PROPERTY(ToastKind toastKind READ toastKind NOTIFY toastChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     // The pending request's id, empty when no player is requested; the player is keyed by it.
     Q_PROPERTY(QString playerId READ playerId NOTIFY playerChanged)
@@ -68,6 +69,9 @@ class AppModel : public QObject
 public:
     enum class Phase { Launching, NeedsSetup, Ready };
     Q_ENUM(Phase)
+    // A toast confirms what was done, or tells of a failure (drawn without the success mark).
+    enum class ToastKind { Done, Failure };
+    Q_ENUM(ToastKind)
 
     static constexpr int toastMs = 2600;
 
@@ -95,6 +99,7 @@ public:
     [[nodiscard]] QString playerId() const;
     [[nodiscard]] const std::optional<QString> &toast() const { return m_toast; }
     [[nodiscard]] QString toastText() const { return m_toast.value_or(QString()); }
+    [[nodiscard]] ToastKind toastKind() const { return m_toastKind; }
     [[nodiscard]] QString language() const { return m_language; }
     [[nodiscard]] const QHash<QString, QList<Programme>> &programmes() const { return m_guide->programmes(); }
     [[nodiscard]] const QSet<QString> &epgRequested() const { return m_guide->requested(); }
@@ -138,7 +143,7 @@ public:
     QCoro::Task<> refreshAll();
     Q_INVOKABLE void changeLanguage(const QString &code);
     // The newest toast replaces any other at once and is hidden `toastMs` after it appeared.
-    Q_INVOKABLE void showToast(const QString &text);
+    Q_INVOKABLE void showToast(const QString &text, AppModel::ToastKind kind = ToastKind::Done);
 
     // --- the same operations for QML: each returns a task whose `then(function (outcome) {...})`
     // runs once the operation has ended, e.g. `AppModel.connectSource(source).then(...)`.
@@ -222,7 +227,7 @@ private:
     void setLive(const std::optional<LiveCatalog> &live);
     void setLiveLoading(bool loading);
     void setLiveError(const std::optional<QString> &error);
-    void setToast(const std::optional<QString> &text);
+    void setToast(const std::optional<QString> &text, ToastKind kind = ToastKind::Done);
 
     [[nodiscard]] QDateTime now() const;
     [[nodiscard]] std::optional<double> resumeAt(const QString &id) const;
@@ -240,6 +245,7 @@ private:
     std::optional<QString> m_liveError;
     std::optional<PlayerRequest> m_player;
     std::optional<QString> m_toast;
+    ToastKind m_toastKind = ToastKind::Done;
     QString m_language;
 
     LibraryStore *m_library = nullptr;

@@ -134,7 +134,7 @@ void AppModel::play(const LiveChannel &channel, const QList<LiveChannel> &list)
 {
     std::optional<PlayItem> item = playItem(channel);
     if (!item) {
-        showToast(addressNotFound());
+        showToast(addressNotFound(), ToastKind::Failure);
         return;
     }
     std::optional<qsizetype> index;
@@ -151,7 +151,7 @@ void AppModel::play(const Movie &movie, const std::optional<QString> &group, boo
     const ContentRef ref = movie.ref(group);
     const std::optional<QUrl> address = url(ref);
     if (!address) {
-        showToast(addressNotFound());
+        showToast(addressNotFound(), ToastKind::Failure);
         return;
     }
     PlayItem item = PlayItems::movie(movie, ref, *address, fromStart ? std::nullopt : resumeAt(ref.id));
@@ -164,7 +164,7 @@ void AppModel::play(const Episode &episode, const Series &series, const QList<Ep
     const ContentRef ref = episode.ref(series.seriesId, series.name, cover ? cover : series.cover);
     const std::optional<QUrl> address = url(ref);
     if (!address) {
-        showToast(addressNotFound());
+        showToast(addressNotFound(), ToastKind::Failure);
         return;
     }
     PlayItem item
@@ -185,8 +185,9 @@ void AppModel::play(const ContentRef &ref)
     }
     const std::optional<QUrl> address = url(ref);
     if (!address) {
-        showToast(Tr::pick(
-            QStringLiteral("Ce contenu n'est plus disponible"), QStringLiteral("This content is no longer available")));
+        showToast(Tr::pick(QStringLiteral("Ce contenu n'est plus disponible"),
+                      QStringLiteral("This content is no longer available")),
+            ToastKind::Failure);
         return;
     }
     PlayItem item = PlayItems::stored(ref, *address, resumeAt(ref.id));

@@ -11,12 +11,15 @@ Item {
     readonly property bool shown: AppModel.toast !== ""
     // Kept while the toast leaves, so it does not empty before it is gone.
     property string lastText
+    property bool lastConfirms: true
 
     Connections {
         target: AppModel
         function onToastChanged() {
-            if (AppModel.toast !== "")
-                overlay.lastText = AppModel.toast;
+            if (AppModel.toast === "")
+                return;
+            overlay.lastText = AppModel.toast;
+            overlay.lastConfirms = AppModel.toastKind !== AppModel.Failure;
         }
     }
 
@@ -25,8 +28,10 @@ Item {
 
         objectName: "toast"
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(implicitWidth, overlay.width - 40)
+        maximumWidth: overlay.width - 40
+        width: implicitWidth
         text: overlay.lastText
+        confirms: overlay.lastConfirms
         y: overlay.shown ? 12 : -height
         opacity: overlay.shown ? 1 : 0
         visible: opacity > 0

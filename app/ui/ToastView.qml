@@ -2,14 +2,17 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Nuvoro.UI
 
-// The short confirmation capsule: a green check mark and the message (plain text, wrapping
-// within the width its container offers through `maximumWidth`).
+// The short message capsule: the green check mark (only when `confirms`) and the message (plain
+// text, wrapping within `maximumWidth`, the widest the container lets the capsule be).
 Item {
     id: root
     property string text
+    property bool confirms: true
     property real maximumWidth: parent ? parent.width : 600
+    // The mark and its gap before the text.
+    readonly property real markWidth: root.confirms ? mark.width + row.spacing : 0
 
-    implicitWidth: Math.min(row.implicitWidth, root.maximumWidth - 36) + 36
+    implicitWidth: Math.min(root.markWidth + message.implicitWidth, root.maximumWidth - 36) + 36
     implicitHeight: row.height + 24
 
     RectangularGlow {
@@ -35,6 +38,9 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 10
         Symbol {
+            id: mark
+            objectName: "toastMark"
+            visible: root.confirms
             name: "checkmark.circle.fill"
             size: 14
             color: Theme.ok
@@ -42,7 +48,9 @@ Item {
         }
         Text {
             id: message
-            width: Math.min(implicitWidth, root.maximumWidth - 36 - 24)
+            objectName: "toastText"
+            // The capsule's own width decides where the text wraps, 18 points inside its edge.
+            width: Math.max(0, Math.min(implicitWidth, root.width - 36 - root.markWidth))
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
             textFormat: Text.PlainText

@@ -233,6 +233,7 @@ private Q_SLOTS:
 
         waitFor(model.refreshAll());
         QCOMPARE(model.toastText(), toast);
+        QCOMPARE(model.toastKind(), status == 200 ? AppModel::ToastKind::Done : AppModel::ToastKind::Failure);
         QCOMPARE(model.live(), before);
         if (!withSource)
             return;

@@ -149,15 +149,31 @@ private Q_SLOTS:
         QVERIFY(settingsSettled(app));
         QCOMPARE(app.text(u"settingsSourceRow1Value"_s), u"127.0.0.1"_s);
 
+        // On a phone the failure's text wraps inside its capsule, and a failure has no check mark.
+        app.window()->resize(390, 844);
+        QTRY_COMPARE(app.find(u"settingsView"_s)->width(), 390.0);
         panel.streamsAnswer(500);
         QVERIFY(app.click(u"settingsRefresh"_s));
         QTRY_VERIFY(!app.model()->toastText().isEmpty());
         QVERIFY(app.model()->toastText() != u"Lists refreshed"_s);
+        QVERIFY(app.waitUntilShown(u"toastText"_s));
+        QVERIFY(!app.find(u"toastMark"_s));
+        QTRY_VERIFY(app.find(u"toast"_s)->y() >= 12);
+        const QQuickItem *capsule = app.find(u"toast"_s);
+        const QQuickItem *text = app.find(u"toastText"_s);
+        QVERIFY(text->height() > 30); // two lines at least
+        const QRectF inner
+            = capsule->mapRectToScene(QRectF(0, 0, capsule->width(), capsule->height())).adjusted(18, 12, -18, -12);
+        const QRectF shown = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        QVERIFY2(inner.adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown),
+            qPrintable(u"%1 %2 in %3 %4"_s.arg(shown.left()).arg(shown.right()).arg(inner.left()).arg(inner.right())));
+        QVERIFY(text->property("contentWidth").toReal() <= text->width() + 0.5);
         QTRY_VERIFY(app.property(u"settingsRefresh"_s, "enabled").toBool());
 
         panel.streamsAnswer(200);
         QVERIFY(app.click(u"settingsRefresh"_s));
         QTRY_COMPARE(app.model()->toastText(), u"Lists refreshed"_s);
+        QVERIFY(app.waitUntilShown(u"toastMark"_s));
     }
 };
 

@@ -23,6 +23,9 @@ GridView {
     readonly property real inset: (root.columnWidth - root.cardWidth) / 2
     leftMargin: 20 + root.inset
     rightMargin: 5.5 - root.inset
+    // The view keeps its horizontal position when its margins change with its width: put it back
+    // at the new left margin, or the cards stay where the old width had them.
+    onLeftMarginChanged: root.contentX = root.originX - root.leftMargin
     cellWidth: root.columnWidth + 14
     cellHeight: root.cardHeight + 18
     model: root.items

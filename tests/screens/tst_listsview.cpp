@@ -133,6 +133,21 @@ QString firstCardTitle(const AppHarness &app)
     return grid ? titleOf(firstVisibleCard(grid)) : QString();
 }
 
+// Whether the grid's first `count` cards each have their centre on their column's centre.
+bool cardsCentred(QQuickItem *grid, int count)
+{
+    const qreal column = grid->property("columnWidth").toReal();
+    QList<qreal> centres;
+    for (QQuickItem *card : cards(grid))
+        centres.append(card->mapToItem(grid, QPointF(card->width() / 2, 0)).x());
+    std::sort(centres.begin(), centres.end());
+    for (int i = 0; i < centres.size(); ++i) {
+        if (qAbs(centres.at(i) - (20 + i * (column + 14) + column / 2)) > 0.5)
+            return false;
+    }
+    return centres.size() == count;
+}
+
 // Whether the row of the open sort menu shows its check mark.
 bool sortChecked(const AppHarness &app, int row)
 {
@@ -232,6 +247,36 @@ private Q_SLOTS:
         QVERIFY(!ChipClicks::selected(app, u"chips"_s, u"Action"_s));
         QCOMPARE(server.count(actionOf(kind), requested), requested.isEmpty() ? 0 : 1);
         QCOMPARE(server.count(actionOf(kind), u"__fav"_s), 0);
+    }
+
+    // Each card sits centred in its column, also after the window changed width.
+    void cardsCentredInColumns_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addRow("started at 560") << 560 << 560;
+        QTest::addRow("1180 to 560") << 1180 << 560;
+        QTest::addRow("900 to 560") << 900 << 560;
+        QTest::addRow("390 to 1180") << 390 << 1180;
+    }
+    void cardsCentredInColumns()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        ListsServer server;
+        serveSmall(server);
+        AppHarness app;
+        QVERIFY(signIn(app, server, u"fr"_s));
+        app.window()->resize(from, 820);
+        QTRY_COMPARE(app.find(u"mainTabs"_s)->width(), qreal(from));
+        QVERIFY(app.click(u"tabButton_movies"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(firstCardTitle(app), u"Heat"_s, waitMs);
+        shownList(app, Kind::Movies)->select(u"2"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(cards(gridOf(app)).size(), 4, waitMs);
+        app.window()->resize(to, 820);
+        QQuickItem *grid = gridOf(app);
+        QTRY_COMPARE(grid->width(), qreal(to));
+        QTRY_VERIFY(cardsCentred(grid, 4));
     }
 
     // The sort menu names the active order, checks it, and the grid shows it.

@@ -87,15 +87,24 @@ ListView {
         }
     }
 
-    // Centre the selection once, when the bar first has its chips and its size.
+    // Centre the selection once each time the bar comes on screen, when it has its chips and its
+    // size. A bar built hidden (a wide layout shows a sidebar instead) waits until it is shown:
+    // only then does the view make its chips and know their widths.
     property bool centred: false
     function centreOnce() {
-        if (root.centred || root.width <= 0 || root.count === 0)
+        if (root.centred || !root.visible || root.width <= 0 || root.count === 0)
             return
         root.centred = true
         const index = root.chips.findIndex(chip => chip.id === root.selection)
-        if (root.hasSelection && index >= 0)
-            root.positionViewAtIndex(index, ListView.Center)
+        if (!root.hasSelection || index < 0)
+            return
+        root.forceLayout()
+        root.positionViewAtIndex(index, ListView.Center)
+    }
+    onVisibleChanged: {
+        if (!root.visible)
+            root.centred = false
+        Qt.callLater(root.centreOnce)
     }
     onCountChanged: Qt.callLater(root.centreOnce)
     onWidthChanged: Qt.callLater(root.centreOnce)

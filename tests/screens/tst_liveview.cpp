@@ -188,6 +188,36 @@ private Q_SLOTS:
         QVERIFY(chips ? !ChipClicks::selected(app, u"liveChips"_s, u"Toutes"_s)
                       : !app.property(u"sidebarChip___all"_s, "selected").toBool());
     }
+
+    // The chip bar that comes on screen when the window narrows centres the selected group.
+    void chipBarCentresSelectionWhenShown()
+    {
+        LiveServer server;
+        QByteArray categories = "[";
+        for (int i = 1; i <= 30; ++i)
+            categories += (i > 1 ? "," : "")
+                + u"{\"category_id\":\"c%1\",\"category_name\":\"Groupe numéro %1\"}"_s.arg(i).toUtf8();
+        server.route(u"get_live_categories"_s, { .body = categories + ']' });
+        server.setLive(LiveServer::numbered(u"Chaîne"_s, 3, u"c20"_s));
+        AppHarness app;
+        QVERIFY(openLive(app, server, 1180));
+        QVERIFY(app.waitUntilShown(u"sidebarChip_c20"_s));
+        auto *controller = app.property(u"liveView"_s, "controller").value<QObject *>();
+        QVERIFY(QMetaObject::invokeMethod(controller, "select", Q_ARG(QString, u"c20"_s)));
+        QTRY_COMPARE(text(app, u"liveTitle"_s), u"Groupe numéro 20"_s);
+
+        app.window()->resize(560, 820);
+        QVERIFY(app.waitUntilShown(u"liveChips"_s));
+        const QQuickItem *bar = app.find(u"liveChips"_s);
+        QTRY_VERIFY([&] {
+            const QQuickItem *chip = ChipClicks::chip(app, u"liveChips"_s, u"Groupe numéro 20"_s);
+            if (!chip || !chip->isVisible())
+                return false;
+            const QRectF shown = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+            const QRectF area = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+            return qAbs(shown.center().x() - area.center().x()) < 1;
+        }());
+    }
 };
 
 QTEST_MAIN(TestLiveView)

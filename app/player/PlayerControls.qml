@@ -73,6 +73,8 @@ Item {
             Column {
                 width: Math.max(0, topBar.width - closeButton.width - options.width - clock.width - 3 * topBar.spacing)
                 spacing: 3
+                // On a phone the buttons and the clock leave a title a few characters: it takes a
+                // second line before it is cut.
                 Text {
                     objectName: "playerTitle"
                     width: parent.width
@@ -80,8 +82,9 @@ Item {
                     textFormat: Text.PlainText
                     font: Fonts.face("Sora-SemiBold", 20)
                     color: "white"
+                    wrapMode: Text.Wrap
                     elide: Text.ElideRight
-                    maximumLineCount: 1
+                    maximumLineCount: 2
                 }
                 Text {
                     objectName: "playerSubtitle"

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void channelListFromEveryGroup_data();
     void channelListFromEveryGroup();
     void buttonsMenuAndPanel();
+    void titleTakesTheRoomItsRowLeaves();
 
 private:
     void openGroupChannel(const QString &group, int row);
@@ -311,6 +312,22 @@ void TestPlayerApp::buttonsMenuAndPanel()
     QVERIFY(m_app->click(u"playerClose"_s));
     QVERIFY(m_app->waitUntilGone(u"playerView"_s));
     QVERIFY(m_app->find(u"liveView"_s));
+}
+
+// On a phone the title gets what the close button, the options and the clock leave of the row,
+// on a second line when one is not enough.
+void TestPlayerApp::titleTakesTheRoomItsRowLeaves()
+{
+    m_app->window()->resize(390, 844);
+    QVERIFY(m_app->waitUntilShown(u"liveChips"_s));
+    QVERIFY(m_app->click(u"liveRow_1"_s)); // every channel: Channel Two
+    QVERIFY(m_app->waitUntilShown(u"playerTitle"_s));
+    QQuickItem *title = m_app->find(u"playerTitle"_s);
+    QCOMPARE(title->property("text").toString(), u"Channel Two"_s);
+    QVERIFY(!title->property("truncated").toBool());
+    const QRectF shown = title->mapRectToScene(title->boundingRect());
+    QVERIFY(shown.left() >= m_app->find(u"playerClose"_s)->mapToScene({}).x() + 46);
+    QVERIFY(shown.right() <= m_app->find(u"channelListButton"_s)->mapToScene({}).x());
 }
 
 QTEST_MAIN(TestPlayerApp)

@@ -329,8 +329,8 @@ private Q_SLOTS:
         QVERIFY(signIn(app, server, u"en"_s));
         QVERIFY(app.click(u"tabButton_movies"_s));
         QTRY_COMPARE_WITH_TIMEOUT(app.property(u"posterGrid"_s, "count").toInt(), bigCount, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!firstCardTitle(app).isEmpty(), waitMs);
         const QString delivered = firstCardTitle(app);
-        QVERIFY(!delivered.isEmpty());
         CatalogListController *list = shownList(app, Kind::Movies);
         QSignalSpy shown(list, &CatalogListController::shownChanged);
 

@@ -140,6 +140,17 @@ private Q_SLOTS:
         QCOMPARE(libraryOnDisk().favorites.size(), 1);
     }
 
+    // The version row names this build: the project's version and the build number it was
+    // configured with.
+    void versionRowNamesTheBuild()
+    {
+        AppHarness app;
+        QVERIFY(openSettings(app, Source::demo()));
+        QVERIFY(app.click(u"settingsButton"_s));
+        QVERIFY(settingsSettled(app));
+        QCOMPARE(app.text(u"settingsVersionValue"_s), QStringLiteral(NUVO_EXPECTED_VERSION));
+    }
+
     void refreshSaysHowItWent()
     {
         Panel panel;

@@ -142,6 +142,7 @@ Item {
                 footer: root.en ? "Nuvoro is a player: it provides no channels or content. Only use sources you have legal access to."
                                 : "Nuvoro est un lecteur : il ne fournit aucune chaîne ni aucun contenu. Utilise uniquement des sources auxquelles tu as légalement accès."
                 SettingsRow {
+                    objectName: "settingsVersion"
                     label: "Version"
                     value: controller.version
                 }

@@ -1,10 +1,10 @@
 #include "settingscontroller.h"
 
 #include "appmodel.h"
+#include "buildinfo.h"
 #include "settingsrules.h"
 #include "text/tr.h"
 
-#include <QCoreApplication>
 #include <QVariantMap>
 
 namespace
@@ -66,7 +66,7 @@ QVariantList SettingsController::rows() const
 
 QString SettingsController::version() const
 {
-    return SettingsRules::versionText(QCoreApplication::applicationVersion(), QString());
+    return SettingsRules::versionText(QString::fromUtf8(BuildInfo::version), QString::fromUtf8(BuildInfo::build));
 }
 
 QVariantList SettingsController::liveFormatOptions() const

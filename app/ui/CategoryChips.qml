@@ -32,57 +32,17 @@ ListView {
         width: chip.implicitWidth
         height: root.height
 
-        NuvoButtonStyle {
+        ChipButton {
             id: chip
             objectName: "chip"
             focus: true
             anchors.verticalCenter: parent.verticalCenter
-            focusScale: 1.08
-            cornerRadius: 40
-            showsRing: true
-            Accessible.name: cell.modelData.title
+            title: cell.modelData.title
+            systemImage: cell.modelData.icon || ""
+            selected: cell.selected
             onClicked: {
                 root.selection = cell.modelData.id
                 root.chosen(cell.modelData.id)
-            }
-
-            contentItem: Rectangle {
-                implicitWidth: label.implicitWidth + 28
-                implicitHeight: label.implicitHeight + 16
-                radius: height / 2
-                color: cell.selected ? "transparent" : Qt.rgba(1, 1, 1, 0.07)
-                border.width: 1
-                border.color: cell.selected ? "transparent" : Qt.rgba(1, 1, 1, 0.1)
-                Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.OutQuad } }
-
-                Rectangle {
-                    anchors.fill: parent
-                    radius: parent.radius
-                    gradient: Theme.accentGradient
-                    opacity: cell.selected ? 1 : 0
-                    Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
-                }
-                Row {
-                    id: label
-                    anchors.centerIn: parent
-                    spacing: 6
-                    Symbol {
-                        visible: !!cell.modelData.icon
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: cell.modelData.icon || ""
-                        size: 12
-                        color: title.color
-                    }
-                    Text {
-                        id: title
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: cell.modelData.title
-                        textFormat: Text.PlainText
-                        font: Fonts.face("Manrope-SemiBold", 13)
-                        color: cell.selected ? "white" : Theme.textDim
-                        Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.OutQuad } }
-                    }
-                }
             }
         }
     }

@@ -211,6 +211,10 @@ private Q_SLOTS:
         QVERIFY(app.waitUntilShown(u"episode_0"_s));
         QCOMPARE(app.property(u"nextButton"_s, "title").toString(), u"Resume S02E01"_s);
         QVERIFY(app.waitUntilShown(u"season_2"_s));
+        // The selected season is a capsule of the accent gradient, the other one is not.
+        const auto gradient = [](QRgb p) { return qBlue(p) > 200 && qGreen(p) < 140; };
+        QTRY_VERIFY(countPixels(app, u"season_2"_s, 4, gradient) > 100);
+        QVERIFY(countPixels(app, u"season_1"_s, 4, gradient) < 10);
         QCOMPARE(app.property(u"seriesDetailView"_s, "controller").value<QObject *>()->property("season").toInt(), 2);
 
         // An episode plays with every season's episodes as its list.

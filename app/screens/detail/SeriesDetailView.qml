@@ -161,31 +161,14 @@ FocusScope {
                         spacing: 8
                         Repeater {
                             model: detail.seasons
-                            NuvoButtonStyle {
+                            ChipButton {
                                 id: chip
                                 required property int modelData
-                                readonly property bool selected: chip.modelData === detail.season
                                 objectName: "season_" + chip.modelData
-                                focusScale: 1.08
-                                cornerRadius: 40
-                                showsRing: true
-                                Accessible.name: label.text
+                                title: root.tr("Saison ", "Season ") + chip.modelData
+                                selected: chip.modelData === detail.season
+                                bordered: false
                                 onClicked: detail.selectSeason(chip.modelData)
-                                contentItem: Rectangle {
-                                    implicitWidth: label.implicitWidth + 28
-                                    implicitHeight: label.implicitHeight + 16
-                                    radius: height / 2
-                                    gradient: chip.selected ? Theme.accentGradient : null
-                                    color: chip.selected ? "transparent" : Qt.rgba(1, 1, 1, 0.07)
-                                    Text {
-                                        id: label
-                                        anchors.centerIn: parent
-                                        text: root.tr("Saison ", "Season ") + chip.modelData
-                                        textFormat: Text.PlainText
-                                        font: Fonts.face("Manrope-SemiBold", 13)
-                                        color: chip.selected ? "white" : Theme.textDim
-                                    }
-                                }
                             }
                         }
                     }

@@ -76,10 +76,11 @@ qint64 folderBytes(const QString &dir)
 
 } // namespace
 
-ImageLoader::ImageLoader(const QString &cacheDir, QObject *parent)
+ImageLoader::ImageLoader(const QString &cacheDir, QObject *parent, qint64 diskLimit)
     : QObject(parent)
     , m_cacheDir(cacheDir)
     , m_network(new QNetworkAccessManager(this))
+    , m_diskLimit(diskLimit)
 {
     m_memory.setMaxCost(memoryLimit);
     m_disk.setMaxThreadCount(1);
@@ -263,8 +264,8 @@ void ImageLoader::store(const QString &file, const QByteArray &data)
     if (!writeAtomically(file, data, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return;
     m_diskBytes += data.size();
-    if (m_diskBytes > diskLimit)
-        m_diskBytes = trim(m_cacheDir, diskLimit);
+    if (m_diskBytes > m_diskLimit)
+        m_diskBytes = trim(m_cacheDir, m_diskLimit);
 }
 
 void ImageLoader::finish(const QString &key, const QImage &image)

@@ -31,11 +31,11 @@ public:
     using Done = std::function<void(const QImage &)>;
 
     static constexpr qsizetype memoryLimit = 120 * 1024 * 1024;
-    static constexpr qint64 diskLimit = 400LL * 1024 * 1024;
+    static constexpr qint64 defaultDiskLimit = 400LL * 1024 * 1024;
     static constexpr int timeoutMs = 20000;
 
-    // `cacheDir` holds the downloaded files (made 0700 on first write).
-    explicit ImageLoader(const QString &cacheDir, QObject *parent = nullptr);
+    // `cacheDir` holds the downloaded files (made 0700 on first write), at most `diskLimit` bytes of them.
+    explicit ImageLoader(const QString &cacheDir, QObject *parent = nullptr, qint64 diskLimit = defaultDiskLimit);
     ~ImageLoader() override;
 
     // The app's loader, caching under the app's cache location.
@@ -84,5 +84,6 @@ private:
     mutable QMutex m_unwrittenLock;
     QHash<QString, QByteArray> m_unwritten;
     QThreadPool m_disk; // one thread: file writes and trimming run in order
+    qint64 m_diskLimit;
     qint64 m_diskBytes = -1; // bytes in the folder, known once counted; used on the disk thread only
 };

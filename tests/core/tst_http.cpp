@@ -114,17 +114,35 @@ private Q_SLOTS:
     }
 
     // With more requests than connections to one host, the later ones wait for a free connection;
-    // that wait is not idle time of theirs. The one that stalls after it was sent still times out.
+    // that wait is not idle time of theirs, even when it lasts longer than the idle time-out. The
+    // one that stalls after it was sent still times out.
+    void idleTimeStartsWhenSent_data()
+    {
+        QTest::addColumn<Reply>("busy");
+        QTest::addColumn<Reply>("seventh");
+        QTest::addColumn<double>("idle");
+        const Reply slow { .body = "s", .delayMs = 1500 };
+        QTest::addRow("behind slow answers") << slow << slow << 2.5;
+        // Six answers trickling in for three seconds, each piece well within the idle time.
+        QTest::addRow("behind trickling answers, longer than the idle time")
+            << Reply { .body = QByteArray(16, 't'), .pieces = 16, .pieceIntervalMs = 200 } << Reply { .body = "q" }
+            << 1.0;
+    }
     void idleTimeStartsWhenSent()
     {
+        QFETCH(Reply, busy);
+        QFETCH(Reply, seventh);
+        QFETCH(double, idle);
         TestHttpServer server;
-        server.route(u"/slow"_s, { .body = "s", .delayMs = 1500 });
+        server.route(u"/busy"_s, busy);
+        server.route(u"/seventh"_s, seventh);
         server.route(u"/stall"_s, { .body = "never", .delayMs = 600000 });
         HTTPClient client;
         std::vector<QCoro::Task<Result<QByteArray>>> tasks;
-        for (int i = 0; i < 7; ++i)
-            tasks.push_back(client.data(server.url(u"/slow?n=%1"_s.arg(i)), 2.5));
-        tasks.push_back(client.data(server.url(u"/stall"_s), 2.5));
+        for (int i = 0; i < 6; ++i)
+            tasks.push_back(client.data(server.url(u"/busy?n=%1"_s.arg(i)), idle));
+        tasks.push_back(client.data(server.url(u"/seventh"_s), idle));
+        tasks.push_back(client.data(server.url(u"/stall"_s), idle));
         QStringList outcomes;
         for (auto &task : tasks)
             outcomes << outcome(TestSupport::wait(std::move(task)));

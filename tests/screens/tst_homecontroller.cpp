@@ -54,6 +54,14 @@ QStringList titles(const QList<Movie> &movies)
         names.append(movie.name);
     return names;
 }
+
+QStringList seriesTitles(const QList<Series> &series)
+{
+    QStringList names;
+    for (const auto &one : series)
+        names.append(one.name);
+    return names;
+}
 } // namespace
 
 class TestHomeController : public QObject
@@ -109,22 +117,39 @@ private Q_SLOTS:
 
     // Lists that arrive after the source changed are not the new source's: they are dropped, and
     // the new source gets its own rows.
+    void sourceChangeDuringTheLoad_data()
+    {
+        QTest::addColumn<QString>("slowAction");
+        QTest::addColumn<QString>("slowRoute");
+        QTest::addColumn<QByteArray>("lateList");
+        QTest::addRow("movies") << u"get_vod_streams"_s << u"get_vod_streams&category_id=2"_s << movieList(3, 0);
+        QTest::addRow("series")
+            << u"get_series"_s << u"get_series&category_id=7"_s
+            << QByteArray(R"([{"name":"Late","series_id":9,"category_id":"7","last_modified":"1900000000"}])");
+    }
     void sourceChangeDuringTheLoad()
     {
+        QFETCH(QString, slowAction);
+        QFETCH(QString, slowRoute);
+        QFETCH(QByteArray, lateList);
         CataloguePanel panel;
-        panel.route(u"get_vod_streams&category_id=2"_s, { .body = movieList(3, 0), .delayMs = 1000 });
+        panel.route(slowRoute, { .body = lateList, .delayMs = 1000 });
         AppModel model;
         QVERIFY(connectTo(model, panel.source()).ok());
         HomeController home(&model, noon);
         home.loadRows();
-        QTRY_COMPARE(panel.count(u"get_vod_streams"_s), 1);
+        QTRY_COMPARE(panel.count(slowAction), 1);
         QVERIFY(connectTo(model, Source::demo()).ok());
         QTRY_VERIFY(!home.rows()->latestMovies().isEmpty());
-        const QStringList demo = titles(home.rows()->latestMovies());
-        QVERIFY(!demo.contains(u"Film 0"_s));
+        QTRY_VERIFY(!home.rows()->featuredSeries().isEmpty());
+        const QStringList demoMovies = titles(home.rows()->latestMovies());
+        const QStringList demoSeries = seriesTitles(home.rows()->featuredSeries());
+        QVERIFY(!demoMovies.contains(u"Film 0"_s));
+        QVERIFY(!demoSeries.contains(u"Late"_s));
         // The panel's late answer, for the source no longer in use, changes nothing.
         QTest::qWait(1100);
-        QCOMPARE(titles(home.rows()->latestMovies()), demo);
+        QCOMPARE(titles(home.rows()->latestMovies()), demoMovies);
+        QCOMPARE(seriesTitles(home.rows()->featuredSeries()), demoSeries);
         QCOMPARE(home.rows()->loadedFor(), Source::demo().cacheKey());
     }
 

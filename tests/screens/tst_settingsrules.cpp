@@ -65,6 +65,9 @@ private Q_SLOTS:
                                                           << "http://bad host/x";
         QTest::addRow("unparseable without scheme") << "bob:pw@bad host"
                                                     << "bad host";
+        // The last "@" before the path ends the credentials: a password may hold one.
+        QTest::addRow("unparseable, password with an @") << "http://bob:p@ss@bad host/x"
+                                                         << "http://bad host/x";
     }
     void hostOf()
     {

@@ -2,6 +2,7 @@
 #include "imageloader.h"
 #include "qmlwarnings.h"
 #include "testhttpserver.h"
+#include "testsupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -63,6 +65,9 @@ private Q_SLOTS:
     {
         QmlWarnings::watch();
         QStandardPaths::setTestModeEnabled(true);
+        // Another run's files, kept under the same addresses when a port comes round again,
+        // would answer without the server.
+        QVERIFY(QDir(ImageLoader::shared()->cacheDir()).removeRecursively());
     }
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
 
@@ -91,12 +96,12 @@ private Q_SLOTS:
         QCOMPARE(ImageLoader::key(url, 300.7), url + QStringLiteral("#300"));
         QCOMPARE(server.requests().size(), 1);
 
-        // A waiter whose context is gone is skipped.
+        // A waiter whose context is gone is skipped; one still there is answered.
         auto gone = std::make_unique<QObject>();
         bool called = false;
         loader.image(url, 50, gone.get(), [&](const QImage &) { called = true; });
         gone.reset();
-        QTest::qWait(200);
+        QCOMPARE(load(loader, url, 50).size(), QSize(64, 48));
         QVERIFY(!called);
     }
 
@@ -117,6 +122,38 @@ private Q_SLOTS:
         QCOMPARE(files.first().permissions() & 0x0077, QFileDevice::Permissions());
         ImageLoader again(cacheDir());
         QCOMPARE(load(again, url, 1000).size(), QSize(200, 100));
+    }
+
+    // Over its bound, the disk cache lets the oldest pictures go first.
+    void diskBoundDropsTheOldest()
+    {
+        TestHttpServer server;
+        const QByteArray a = picture({ 40, 40 }, Qt::red);
+        const QByteArray b = picture({ 40, 40 }, Qt::green);
+        const QByteArray c = picture({ 40, 40 }, Qt::blue);
+        server.route(QStringLiteral("/a.png"), { .body = a });
+        server.route(QStringLiteral("/b.png"), { .body = b });
+        server.route(QStringLiteral("/c.png"), { .body = c });
+        const auto held = [&] {
+            QSet<QByteArray> bodies;
+            for (const QFileInfo &info : QDir(cacheDir()).entryInfoList(QDir::Files))
+                bodies.insert(TestSupport::readFile(info.absoluteFilePath()));
+            return bodies;
+        };
+        ImageLoader loader(cacheDir(), nullptr, std::max(a.size() + b.size(), b.size() + c.size()));
+        QVERIFY(!load(loader, server.address(QStringLiteral("/a.png")), 100).isNull());
+        QVERIFY(!load(loader, server.address(QStringLiteral("/b.png")), 100).isNull());
+        QTRY_COMPARE(held(), QSet<QByteArray>({ a, b }));
+        // Ages set outright: files written in the same instant would leave the order to chance.
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const QFileInfo &info : QDir(cacheDir()).entryInfoList(QDir::Files)) {
+            QFile file(info.absoluteFilePath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const bool first = TestSupport::readFile(info.absoluteFilePath()) == a;
+            QVERIFY(file.setFileTime(now.addSecs(first ? -3600 : -60), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(!load(loader, server.address(QStringLiteral("/c.png")), 100).isNull());
+        QTRY_COMPARE(held(), QSet<QByteArray>({ b, c }));
     }
 
     void failures_data()
@@ -199,14 +236,15 @@ private Q_SLOTS:
         const auto centre = [&] { return view.grabWindow().pixelColor(50, 50); };
 
         image->setProperty("url", server.address(QStringLiteral("/old.png")));
-        QTest::qWait(150);
+        QTRY_COMPARE(server.requests().size(), 1); // the old download under way
         image->setProperty("url", server.address(QStringLiteral("/new.png")));
         QVERIFY(!image->property("loaded").toBool());
         QTRY_VERIFY(image->property("loaded").toBool());
         QTRY_COMPARE(centre(), QColor(Qt::blue));
-        QTest::qWait(800); // the old download ends
+        // The old download ends, and lands in the memory cache only.
+        QTRY_VERIFY(!ImageLoader::shared()->cached(server.address(QStringLiteral("/old.png")), 200).isNull());
+        QCoreApplication::processEvents();
         QCOMPARE(centre(), QColor(Qt::blue));
-        QVERIFY(!ImageLoader::shared()->cached(server.address(QStringLiteral("/old.png")), 200).isNull());
 
         // An absent address shows the placeholder at full opacity and loads nothing.
         image->setProperty("url", QVariant());

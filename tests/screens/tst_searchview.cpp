@@ -120,6 +120,23 @@ private Q_SLOTS:
         QCOMPARE(request.channels.size(), 20);
         QCOMPARE(request.channelIndex, std::optional<qsizetype>(2));
         QCOMPARE(request.item.title, u"Étoile TV 2000"_s);
+        app.model()->closePlayer();
+
+        // A kind shows its row only when something of that kind matched.
+        const QStringList rows { u"channelRow"_s, u"movieRow"_s, u"seriesRow"_s };
+        const QStringList firstCards { u"channelCard_0"_s, u"movieCard_0"_s, u"seriesCard_0"_s };
+        const QStringList words { u"canal"_s, u"film"_s, u"série"_s };
+        for (qsizetype kind = 0; kind < rows.size(); ++kind) {
+            QVERIFY(app.type(u"searchField"_s, words[kind]));
+            const auto onlyItsRow = [&] {
+                for (qsizetype other = 0; other < rows.size(); ++other) {
+                    if (bool(app.find(rows[other])) != (other == kind))
+                        return false;
+                }
+                return app.find(firstCards[kind]) != nullptr;
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(onlyItsRow(), qPrintable(words[kind]), waitMs);
+        }
     }
 
     // Pictures of the tab for a person to look at, when NUVO_SEARCH_SHOTS names a folder.

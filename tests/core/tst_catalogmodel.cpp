@@ -164,6 +164,10 @@ private Q_SLOTS:
                                     << u("http://h/Live/user/pass/5.ts");
         QTest::addRow("trailing slash") << QStringLiteral("http://h/live/user/pass/") << u("http://h/live/user/pass/");
         QTest::addRow("three pieces") << QStringLiteral("live/a/5") << u("live/a/5");
+        // The kind's word is read from four pieces up, wherever the address starts.
+        QTest::addRow("four pieces") << QStringLiteral("live/u/p/7.ts") << QStringLiteral("live:7");
+        QTest::addRow("five pieces, no scheme") << QStringLiteral("host/live/u/p/7.ts") << QStringLiteral("live:7");
+        QTest::addRow("five pieces, movie") << QStringLiteral("host/movie/u/p/8.mkv") << QStringLiteral("vod:8");
         QTest::addRow("query only differs a")
             << QStringLiteral("http://h/x/stream.m3u8?a=1") << u("http://h/x/stream.m3u8?a=1");
         QTest::addRow("query only differs b")

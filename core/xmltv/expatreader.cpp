@@ -11,6 +11,7 @@
 struct ExpatContext {
     XML_Parser parser;
     XMLTV::Collector &collector;
+    int depth = 0;
 };
 
 namespace
@@ -30,14 +31,22 @@ void followCollector(const ExpatContext &c)
 
 void XMLCALL onStart(void *userData, const XML_Char *name, const XML_Char **attributes)
 {
-    const auto &c = *static_cast<ExpatContext *>(userData);
+    auto &c = *static_cast<ExpatContext *>(userData);
+    // A guide nests a few levels; expat's stack for thousands would cost more than the guide.
+    if (++c.depth > ExpatReader::maxDepth) {
+        XML_StopParser(c.parser, XML_FALSE);
+        return;
+    }
     c.collector.startElement(name, attributes);
     followCollector(c);
 }
 
 void XMLCALL onEnd(void *userData, const XML_Char *name)
 {
-    const auto &c = *static_cast<ExpatContext *>(userData);
+    auto &c = *static_cast<ExpatContext *>(userData);
+    // An empty element's end comes with its start, even once the parser was stopped there.
+    if (c.depth-- > ExpatReader::maxDepth)
+        return;
     c.collector.endElement(name);
     followCollector(c);
 }

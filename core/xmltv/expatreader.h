@@ -14,10 +14,13 @@ class Collector;
 
 // Expat fed piece by piece, answering the collector's three events. Namespaces are not processed,
 // external entities are never loaded, and single-byte encodings unknown to expat (windows-1252,
-// ISO-8859-15, ...) are read through ICU's tables.
+// ISO-8859-15, ...) are read through ICU's tables. Elements nested deeper than maxDepth are an
+// error, as malformed markup is.
 class ExpatReader
 {
 public:
+    static constexpr int maxDepth = 64;
+
     explicit ExpatReader(XMLTV::Collector &collector);
     ~ExpatReader();
     ExpatReader(const ExpatReader &) = delete;

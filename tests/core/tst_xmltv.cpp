@@ -503,6 +503,45 @@ private Q_SLOTS:
         }
     }
 
+    // Markup no guide has, nesting too deep, is an XML error: what came before
+    // stays, whatever the reads. Long text is no such thing.
+    void boundedMarkup_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("titles");
+        const QByteArray one = guide({ u"a 20240315100000 20240315110000 One"_s }).chopped(6);
+        const QByteArray two = "<programme channel=\"a\" start=\"20240315110000\" stop=\"20240315120000\"";
+        const QByteArray three = "<programme channel=\"a\" start=\"20240315120000\" "
+                                 "stop=\"20240315130000\"><title>Three</title></programme></tv>\n";
+        const auto nested = [&](int depth) {
+            return one + QByteArray("<x>").repeated(depth) + two + "><title>Two</title></programme>"
+                + QByteArray("</x>").repeated(depth) + three;
+        };
+        const QByteArray padding(2'000'000, 'p');
+        const QByteArray longText = one + two + "><title>Two</title><desc>" + padding + "</desc></programme>" + three;
+        const QStringList all { u"One"_s, u"Two"_s, u"Three"_s };
+        QTest::addRow("nested a little") << nested(10) << all;
+        QTest::addRow("nested too deep") << nested(ExpatReader::maxDepth) << QStringList { u"One"_s };
+        QTest::addRow("nested too deep, gzip") << gzip(nested(ExpatReader::maxDepth)) << QStringList { u"One"_s };
+        QTest::addRow("long text") << longText << all;
+    }
+
+    void boundedMarkup()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, titles);
+        for (const qint64 step : { 4096, 65536, 1 << 24 }) {
+            for (const qsizetype pieceBytes : { 0, 1 << 20 }) {
+                TrickleDevice device(data, step);
+                QStringList got;
+                for (const Programme &p : XMLTV::read(device, set({ u"a"_s }), now, pieceBytes).guide.value(u"a"_s))
+                    got << p.title;
+                QVERIFY2(got == titles,
+                    qPrintable(u"reads of %1 bytes, pieces of %2: %3"_s.arg(step).arg(pieceBytes).arg(got.join(u','))));
+            }
+        }
+    }
+
     void tellsAGuideFromSomethingElse_data()
     {
         QTest::addColumn<QByteArray>("data");

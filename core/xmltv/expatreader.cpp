@@ -83,9 +83,10 @@ int XMLCALL onUnknownEncoding(void *, const XML_Char *name, XML_Encoding *info)
 
 } // namespace
 
-ExpatReader::ExpatReader(XMLTV::Collector &collector)
+ExpatReader::ExpatReader(XMLTV::Collector &collector, qint64 origin)
     : m_parser(XML_ParserCreate(nullptr))
     , m_context(new ExpatContext { m_parser, collector })
+    , m_origin(origin)
 {
     XML_SetUserData(m_parser, m_context.get());
     XML_SetElementHandler(m_parser, onStart, onEnd);
@@ -98,16 +99,44 @@ ExpatReader::~ExpatReader()
     XML_ParserFree(m_parser);
 }
 
+bool ExpatReader::feedProlog(QByteArrayView prolog)
+{
+    parse(prolog, false);
+    m_prologBytes += prolog.size();
+    return !m_failed;
+}
+
 bool ExpatReader::feed(QByteArrayView bytes, bool last)
 {
-    constexpr qsizetype maxPiece = 1 << 30;
-    while (!m_failed && bytes.size() > maxPiece) {
-        m_failed = XML_Parse(m_parser, bytes.data(), int(maxPiece), XML_FALSE) != XML_STATUS_OK;
-        bytes = bytes.sliced(maxPiece);
+    // The markup under way is measured at fixed places of the document, so that whether it is too
+    // long does not depend on where the reads end.
+    constexpr qint64 measureEvery = 64 * 1024;
+    while (!m_failed && !bytes.isEmpty()) {
+        const qint64 toMark = measureEvery - (m_origin + m_fed) % measureEvery;
+        const qsizetype n = qsizetype(std::min<qint64>(bytes.size(), toMark));
+        parse(bytes.first(n), false);
+        m_fed += n;
+        bytes = bytes.sliced(n);
+        // Outside a callback the parser stands just past its last complete event.
+        const qint64 index = XML_GetCurrentByteIndex(m_parser);
+        if (!m_failed && n == toMark && m_prologBytes + m_fed - index > maxTokenBytes)
+            fail(index);
     }
-    if (!m_failed)
-        m_failed = XML_Parse(m_parser, bytes.data(), int(bytes.size()), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK;
-    if (m_failed)
-        m_errorAt = std::max<qint64>(0, XML_GetCurrentByteIndex(m_parser));
+    if (last && !m_failed)
+        parse({}, true);
     return !m_failed;
+}
+
+void ExpatReader::parse(QByteArrayView bytes, bool last)
+{
+    if (m_failed)
+        return;
+    if (XML_Parse(m_parser, bytes.data(), int(bytes.size()), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+        fail(XML_GetCurrentByteIndex(m_parser));
+}
+
+void ExpatReader::fail(qint64 index)
+{
+    m_failed = true;
+    m_errorAt = m_origin + std::max<qint64>(0, index - m_prologBytes);
 }

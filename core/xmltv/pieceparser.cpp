@@ -74,13 +74,13 @@ struct PieceJob {
     void run()
     {
         collector = std::make_unique<Collector>(wanted, from, to);
-        ExpatReader reader(*collector);
-        if (!first && !reader.feed(*prolog))
+        ExpatReader reader(*collector, at);
+        if (!first && !reader.feedProlog(*prolog))
             return;
         qsizetype begin = 0;
         for (size_t i = 0; i < ends.size(); ++i) {
             if (!reader.feed(QByteArrayView(bytes).sliced(begin, ends[i] - begin))) {
-                failedAt = at + reader.errorAt() - (first ? 0 : prolog->size());
+                failedAt = reader.errorAt();
                 return;
             }
             begin = ends[i];
@@ -245,16 +245,12 @@ void PieceParser::readOnFrom(std::shared_ptr<PieceJob> job)
     cancelJobs();
     m_mode = Mode::OneParser;
     m_oneCollector = std::make_unique<Collector>(m_wanted, m_from, m_to);
-    m_oneReader = std::make_unique<ExpatReader>(*m_oneCollector);
+    m_oneReader = std::make_unique<ExpatReader>(*m_oneCollector, pieces.empty() ? 0 : pieces.front()->at);
     if (pieces.empty())
         return;
-    m_oneReaderAt = pieces.front()->at;
-    if (!pieces.front()->first) {
-        m_oneReaderAt -= m_prolog->size();
-        if (!m_oneReader->feed(*m_prolog)) {
-            stopAt(pieces.front()->at);
-            return;
-        }
+    if (!pieces.front()->first && !m_oneReader->feedProlog(*m_prolog)) {
+        stopAt(pieces.front()->at);
+        return;
     }
     for (const std::shared_ptr<PieceJob> &piece : pieces) {
         qsizetype begin = 0;
@@ -270,7 +266,7 @@ bool PieceParser::feedOne(QByteArrayView bytes)
 {
     if (m_oneReader->feed(bytes))
         return true;
-    stopAt(m_oneReaderAt + m_oneReader->errorAt());
+    stopAt(m_oneReader->errorAt());
     return false;
 }
 

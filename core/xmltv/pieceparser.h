@@ -82,8 +82,6 @@ private:
     std::unique_ptr<ExpatReader> m_oneReader;
     // Where the document proved malformed, in bytes passed on, if it did.
     std::optional<qint64> m_failedAt;
-    // Where the bytes the one parser was first given begin (before the document for the prolog).
-    qint64 m_oneReaderAt = 0;
 };
 
 } // namespace XMLTV

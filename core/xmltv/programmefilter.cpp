@@ -253,6 +253,13 @@ ProgrammeFilter::Step ProgrammeFilter::programmeStart(QByteArrayView b, qsizetyp
     const qsizetype end = Markup::tagEnd(b, at);
     if (end < 0)
         return last ? Step { b.size() } : Step { at, true };
+    // Judged by its length alone, as a tag held back that long is, so that the reads do not matter.
+    if (end - at >= maxHeldBack) {
+        if (m_skipping)
+            return { end + 1 };
+        enter(State::Off);
+        return { at };
+    }
     const bool selfClosing = b[end - 1] == '/';
     if (m_state == State::Skip) {
         m_depth += selfClosing ? 0 : 1;
@@ -281,6 +288,9 @@ ProgrammeFilter::Step ProgrammeFilter::programmeEnd(QByteArrayView b, qsizetype 
     const qsizetype end = b.indexOf('>', at);
     if (end < 0)
         return last ? Step { b.size() } : Step { at, true };
+    // One held back that long would have been dropped unread.
+    if (end - at >= maxHeldBack)
+        return { end + 1 };
     if (--m_depth == 0) {
         m_skipping = false;
         m_runStart = end + 1;

@@ -503,7 +503,7 @@ private Q_SLOTS:
         }
     }
 
-    // Markup no guide has, nesting too deep, is an XML error: what came before
+    // Markup no guide has, nesting too deep or one tag too long, is an XML error: what came before
     // stays, whatever the reads. Long text is no such thing.
     void boundedMarkup_data()
     {
@@ -517,12 +517,18 @@ private Q_SLOTS:
             return one + QByteArray("<x>").repeated(depth) + two + "><title>Two</title></programme>"
                 + QByteArray("</x>").repeated(depth) + three;
         };
-        const QByteArray padding(2'000'000, 'p');
+        const QByteArray padding(ExpatReader::maxTokenBytes + 70'000, 'p');
+        const QByteArray longTag = one + two + " pad=\"" + padding + "\"><title>Two</title></programme>" + three;
         const QByteArray longText = one + two + "><title>Two</title><desc>" + padding + "</desc></programme>" + three;
         const QStringList all { u"One"_s, u"Two"_s, u"Three"_s };
         QTest::addRow("nested a little") << nested(10) << all;
         QTest::addRow("nested too deep") << nested(ExpatReader::maxDepth) << QStringList { u"One"_s };
         QTest::addRow("nested too deep, gzip") << gzip(nested(ExpatReader::maxDepth)) << QStringList { u"One"_s };
+        QTest::addRow("one start tag too long") << longTag << QStringList { u"One"_s };
+        QTest::addRow("one start tag too long, gzip") << gzip(longTag) << QStringList { u"One"_s };
+        QTest::addRow("one start tag too long, other channel")
+            << QByteArray(longTag).replace("channel=\"a\" start=\"2024031511", "channel=\"b\" start=\"2024031511")
+            << QStringList { u"One"_s };
         QTest::addRow("long text") << longText << all;
     }
 

@@ -154,12 +154,8 @@ void readTagLine(QStringView line, LineState &s, std::optional<QString> &epgURL,
     }
 }
 
-void readAddressLine(QStringView line, LineState &s, const M3ULines::EntrySink &onEntry, const QString &fallbackGroup)
+void endEntry(LineState &s, const QString &fallbackGroup)
 {
-    if (s.pending) {
-        onEntry(M3UEntry {
-            s.name.isEmpty() ? untitled() : s.name, line.toString(), s.logo, s.group, s.tvgId, s.num, s.userAgent });
-    }
     s.pending = false;
     s.name = QString();
     s.logo.reset();
@@ -167,6 +163,15 @@ void readAddressLine(QStringView line, LineState &s, const M3ULines::EntrySink &
     s.num = 0;
     s.userAgent.reset();
     s.group = fallbackGroup;
+}
+
+void readAddressLine(QStringView line, LineState &s, const M3ULines::EntrySink &onEntry, const QString &fallbackGroup)
+{
+    if (s.pending) {
+        onEntry(M3UEntry {
+            s.name.isEmpty() ? untitled() : s.name, line.toString(), s.logo, s.group, s.tvgId, s.num, s.userAgent });
+    }
+    endEntry(s, fallbackGroup);
 }
 
 } // namespace
@@ -184,6 +189,10 @@ std::optional<QString> read(QStringView text, const EntrySink &onEntry, bool sta
     LineState state;
     state.group = fallbackGroup;
     forEachLine(text, [&](QStringView raw) {
+        if (raw.size() > maxLineChars) {
+            endEntry(state, fallbackGroup);
+            return;
+        }
         const QStringView line = UnicodeText::trimmedWhitespace(raw);
         if (line.isEmpty())
             return;

@@ -13,6 +13,10 @@ namespace M3ULines
 
 using EntrySink = std::function<void(M3UEntry &&)>;
 
+// A line longer than this (in UTF-16 code units, line break excluded) is malformed: it is dropped
+// and the entry it belongs to with it, as an address line that makes no entry would end it.
+inline constexpr qsizetype maxLineChars = 1 << 20;
+
 // Reads every line of the playlist; returns the guide address of its header. A text that does not
 // start the playlist (a later piece of it) keeps a leading byte-order mark as a character.
 std::optional<QString> read(QStringView text, const EntrySink &onEntry, bool startsPlaylist = true);

@@ -23,7 +23,46 @@ struct Job {
     // The piece's bytes, within `owner`: a piece that lies whole in a part handed over is not copied.
     QByteArray owner;
     QByteArrayView bytes;
+    bool endsBeforeLongLine = false;
 };
+
+// Where the line breaks the line reader knows end in UTF-8: line feed, carriage return, U+0085,
+// U+2028 and U+2029. Each is what decoding makes of these bytes wherever they stand, since a
+// decoder takes up every byte that cannot continue a sequence afresh.
+qsizetype breakEndingAt(QByteArrayView b, qsizetype i)
+{
+    const auto at = [&b](qsizetype k) { return k >= 0 ? quint8(b[k]) : 0; };
+    const quint8 c = at(i);
+    if (c == '\n' || c == '\r')
+        return i + 1;
+    if (c == 0x85 && at(i - 1) == 0xC2)
+        return i + 1;
+    if ((c == 0xA8 || c == 0xA9) && at(i - 1) == 0x80 && at(i - 2) == 0xE2)
+        return i + 1;
+    return -1;
+}
+
+// Just past the last line break of the bytes; 0 without one.
+qsizetype afterLastBreak(QByteArrayView b)
+{
+    for (qsizetype i = b.size() - 1; i >= 0; --i) {
+        if (breakEndingAt(b, i) > 0)
+            return i + 1;
+    }
+    return 0;
+}
+
+// Just past the first line break that ends at or after `from`; -1 without one.
+qsizetype afterFirstBreak(QByteArrayView b, qsizetype from)
+{
+    for (qsizetype i = from; i < b.size(); ++i) {
+        const quint8 c = quint8(b[i]);
+        // Most bytes end no break: one test spares the others.
+        if ((c == '\n' || c == '\r' || c >= 0x85) && breakEndingAt(b, i) > 0)
+            return i + 1;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -31,6 +70,7 @@ struct Job {
 struct M3UStream::Done {
     // Without an address line the whole text is the head.
     bool cut = false;
+    bool endsBeforeLongLine = false;
     QString head;
     QString tail;
     std::vector<Prepared> entries;
@@ -54,6 +94,7 @@ struct M3UStream::Shared {
         M3UPieces::Decoded decoded = M3UPieces::decode(job.bytes, job.index == 0);
         job.owner = QByteArray();
         Done out;
+        out.endsBeforeLongLine = job.endsBeforeLongLine;
         if (decoded.first < 0) {
             out.head = std::move(decoded.text);
             return out;
@@ -143,13 +184,27 @@ void M3UStream::push(QByteArray &&bytes)
 void M3UStream::push(const QByteArray &owner, QByteArrayView bytes)
 {
     while (!bytes.isEmpty()) {
+        if (m_skipping) {
+            const QByteArrayView rest = skipLongLine(bytes);
+            // What follows the long line is handed over again, now as bytes of no array.
+            if (!rest.isEmpty())
+                push(QByteArray(), rest);
+            return;
+        }
         // The first line feed that makes a piece of at least pieceBytes.
         const qsizetype from = std::max<qsizetype>(0, m_pieceBytes - 1 - m_carry.size());
         const void *lf
             = from < bytes.size() ? std::memchr(bytes.data() + from, '\n', size_t(bytes.size() - from)) : nullptr;
         if (!lf) {
-            m_carry.append(bytes);
-            return;
+            const qsizetype room = m_pieceBytes + maxLineBytes - m_carry.size();
+            if (bytes.size() <= room) {
+                m_carry.append(bytes);
+                return;
+            }
+            m_carry.append(bytes.first(room));
+            bytes = bytes.sliced(room);
+            cutLongCarry();
+            continue;
         }
         const qsizetype end = static_cast<const char *>(lf) - bytes.data() + 1;
         if (m_carry.isEmpty() && !owner.isNull()) {
@@ -167,6 +222,8 @@ void M3UStream::push(const QByteArray &owner, QByteArrayView bytes)
 
 M3UCatalog M3UStream::finish()
 {
+    if (m_skipping)
+        m_carry = QByteArray();
     if (!m_carry.isEmpty()) {
         const QByteArray last = std::exchange(m_carry, QByteArray());
         submit(last, last);
@@ -176,12 +233,50 @@ M3UCatalog M3UStream::finish()
     return m_builder->finish(std::move(m_guide));
 }
 
-void M3UStream::submit(const QByteArray &owner, QByteArrayView piece)
+void M3UStream::cutLongCarry()
+{
+    // Past the piece size there is no line feed, but there may be other line breaks: the carry is
+    // cut after the last, where decoding and reading may part as well as after a line feed.
+    const qsizetype cut = afterLastBreak(m_carry);
+    const bool tooLong = m_carry.size() - cut > maxLineBytes;
+    const QByteArray carry = std::exchange(m_carry, QByteArray());
+    submit(carry, QByteArrayView(carry).first(cut), tooLong);
+    if (tooLong) {
+        m_skipping = true;
+        m_carry = carry.right(2);
+    } else {
+        m_carry = carry.sliced(cut);
+    }
+}
+
+QByteArrayView M3UStream::skipLongLine(QByteArrayView bytes)
+{
+    // A line break may begin among the two bytes kept from before.
+    const qsizetype kept = m_carry.size();
+    QByteArray seam = m_carry;
+    seam.append(bytes.first(std::min<qsizetype>(bytes.size(), 2)));
+    qsizetype end = afterFirstBreak(seam, kept);
+    if (end >= 0) {
+        end -= kept;
+    } else {
+        end = afterFirstBreak(bytes, 0);
+        if (end < 0) {
+            m_carry.append(bytes.last(std::min<qsizetype>(bytes.size(), 2)));
+            m_carry = m_carry.right(2);
+            return {};
+        }
+    }
+    m_skipping = false;
+    m_carry = QByteArray();
+    return bytes.sliced(end);
+}
+
+void M3UStream::submit(const QByteArray &owner, QByteArrayView piece, bool endsBeforeLongLine)
 {
     bool startWorker = false;
     {
         std::lock_guard lock(m_shared->mutex);
-        m_shared->waiting.push_back(Job { m_submitted++, owner, piece });
+        m_shared->waiting.push_back(Job { m_submitted++, owner, piece, endsBeforeLongLine });
         if (m_shared->workers < QThreadPool::globalInstance()->maxThreadCount()) {
             ++m_shared->workers;
             startWorker = true;
@@ -221,8 +316,16 @@ void M3UStream::settle(qsizetype limit)
 void M3UStream::place(Done &&done)
 {
     m_seam += done.head;
-    if (!done.cut)
-        return;
+    if (done.cut)
+        placeEntries(done);
+    // The line reader drops a line too long and ends the entry under way there, as after an
+    // address line: what precedes it is read on its own.
+    if (done.endsBeforeLongLine)
+        readSeam();
+}
+
+void M3UStream::placeEntries(Done &done)
+{
     readSeam();
     m_seam = std::move(done.tail);
     // The ids' slots are asked for a few entries ahead: placing is the one part done in order.

@@ -1,4 +1,5 @@
 #include "m3u/m3u.h"
+#include "m3u/m3ulines.h"
 #include "m3u/m3ustream.h"
 #include "testsupport.h"
 
@@ -8,6 +9,8 @@
 
 #include <limits>
 #include <random>
+
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -123,6 +126,66 @@ private Q_SLOTS:
         }
         QCOMPARE(M3U::catalog(text), whole);
         QCOMPARE(M3U::catalog(playlist), whole);
+    }
+
+    // A line longer than the reader takes is dropped with the entry it belongs to; the entries
+    // around it stay, whatever the pieces and parts, and the streamed reader never holds it whole.
+    void longLinesAreDropped_data()
+    {
+        QTest::addColumn<QByteArray>("playlist");
+        QTest::addColumn<QStringList>("names");
+        const qsizetype bound = M3ULines::maxLineChars;
+        const auto entry = [](const QByteArray &name, const QByteArray &brk = "\n") {
+            return "#EXTINF:-1," + name + brk + "http://h/live/" + name + ".ts" + brk;
+        };
+        const QByteArray head = "#EXTM3U\n" + entry("A");
+        const QByteArray tail = entry("C");
+        const QByteArray overlong(bound + 1, 'x');
+        QTest::addRow("tag line too long") << head + entry(overlong) + tail << QStringList { u"A"_s, u"C"_s };
+        QTest::addRow("address line too long")
+            << head + "#EXTINF:-1,B\nhttp://h/" + overlong + "\n" + tail << QStringList { u"A"_s, u"C"_s };
+        QTest::addRow("comment too long inside an entry")
+            << head + "#EXTINF:-1,B\n#" + overlong + "\nhttp://h/live/B.ts\n" + tail << QStringList { u"A"_s, u"C"_s };
+        QTest::addRow("line at the bound") << head + entry(QByteArray(bound - 20, 'y')) + tail
+                                           << QStringList { u"A"_s, QString(bound - 20, u'y'), u"C"_s };
+        // Counted in characters: twice as many bytes are no matter.
+        QTest::addRow("accented line at the bound") << head + entry(QByteArray("\xC3\xA9").repeated(bound - 20)) + tail
+                                                    << QStringList { u"A"_s, QString(bound - 20, QChar(0xE9)), u"C"_s };
+        QTest::addRow("accented line too long")
+            << head + entry(QByteArray("\xC3\xA9").repeated(bound + 1)) + tail << QStringList { u"A"_s, u"C"_s };
+        // Far beyond what the streamed reader keeps of a line, ending in each kind of break.
+        const QByteArray zeros(3 * bound + 100'000, '\0');
+        for (const char *brk : { "\n", "\r\n", "\r", "\xC2\x85", "\xE2\x80\xA8" }) {
+            QTest::addRow("zeros ended by %s", QByteArray(brk).toHex().constData())
+                << head + zeros + brk + tail << QStringList { u"A"_s, u"C"_s };
+        }
+        QTest::addRow("zeros to the end") << head + zeros << QStringList { u"A"_s };
+        QTest::addRow("zeros before the header")
+            << zeros + "\n#EXTM3U x-tvg-url=\"http://g/1.xml\"\n" + tail << QStringList { u"C"_s };
+        // Many short lines without a line feed: nothing is dropped.
+        QByteArray carriageReturns = "#EXTM3U\r";
+        QStringList names;
+        for (int i = 0; carriageReturns.size() < 4 * bound; ++i) {
+            carriageReturns += entry("N" + QByteArray::number(i), i % 2 ? "\r" : "\xE2\x80\xA9");
+            names << u"N%1"_s.arg(i);
+        }
+        QTest::addRow("line breaks other than line feeds") << carriageReturns << names;
+    }
+
+    void longLinesAreDropped()
+    {
+        QFETCH(QByteArray, playlist);
+        QFETCH(QStringList, names);
+        const M3UCatalog whole = M3U::catalog(QString::fromUtf8(playlist), onePiece);
+        QStringList got;
+        for (const LiveChannel &channel : whole.live)
+            got << channel.rawName;
+        QCOMPARE(got, names);
+        QCOMPARE(M3U::catalog(playlist), whole);
+        for (const qsizetype part : { qsizetype(4096), qsizetype(1000 * 1000 + 1) }) {
+            QCOMPARE(streamed(playlist, M3UStream::defaultPieceBytes, part), whole);
+            QCOMPARE(streamed(playlist, 4096, part, true), whole);
+        }
     }
 };
 

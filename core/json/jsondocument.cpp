@@ -40,6 +40,17 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Whether the first character after white space may begin a JSON value.
+bool opensValue(QByteArrayView text)
+{
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            continue;
+        return c == '[' || c == '{' || c == '"' || c == '-' || isDigit(c) || c == 't' || c == 'f' || c == 'n';
+    }
+    return false;
+}
+
 bool isHex(char c)
 {
     return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -178,6 +189,10 @@ JsonDocument JsonDocument::parse(const QByteArray &bytes)
 {
     JsonDocument doc;
     const QByteArrayView text = withoutByteOrderMark(bytes);
+    // Neither reader takes a text that opens with anything else: a reply of hundreds of megabytes
+    // that is no JSON at all is refused before it is copied to be parsed.
+    if (!opensValue(text))
+        return doc;
     doc.m_document = std::make_unique<simdjson::dom::document>();
     const qsizetype room = bytes.capacity() - bytes.size();
     if (parseInto(*doc.m_document, text, room, doc.m_root)) {
@@ -187,7 +202,7 @@ JsonDocument JsonDocument::parse(const QByteArray &bytes)
     // simdjson is stricter than the reader replies were always read with; what that reader takes
     // is rewritten into strict form. Anything it refuses stays invalid.
     QJsonParseError error;
-    QJsonDocument::fromJson(text.toByteArray(), &error);
+    QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size()), &error);
     if (error.error != QJsonParseError::NoError)
         return JsonDocument();
     const QByteArray strict = JsonText::strictForm(text);

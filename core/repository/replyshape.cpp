@@ -11,9 +11,11 @@ namespace
 QJsonDocument parse(const QByteArray &reply)
 {
     static const QByteArray bom("\xEF\xBB\xBF");
+    // Read in place, as the reply may be a file's mapping.
+    const qsizetype skip = reply.startsWith(bom) ? bom.size() : 0;
     QJsonParseError error;
     const QJsonDocument document
-        = QJsonDocument::fromJson(reply.startsWith(bom) ? reply.sliced(bom.size()) : reply, &error);
+        = QJsonDocument::fromJson(QByteArray::fromRawData(reply.constData() + skip, reply.size() - skip), &error);
     return error.error == QJsonParseError::NoError ? document : QJsonDocument();
 }
 

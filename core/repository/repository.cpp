@@ -120,8 +120,11 @@ Result<QList<T>> settleListFile(
 {
     QList<T> list = parseFile(file, parse);
     if (list.isEmpty()) {
+        // Judged in place too: a reply of hundreds of megabytes that gave nothing is not copied.
+        const std::unique_ptr<MappedFile> mapped = MappedFile::map(file);
         file.seek(0);
-        if (std::optional<Result<QList<T>>> instead = emptyReplyRule(cache, name, file.readAll(), parse))
+        if (std::optional<Result<QList<T>>> instead
+            = emptyReplyRule(cache, name, mapped ? mapped->bytes() : file.readAll(), parse))
             return std::move(*instead);
     }
     if (cache.replace(name, file.fileName(), generation))

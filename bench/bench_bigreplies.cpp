@@ -11,8 +11,10 @@
 #include "gzipencode.h"
 #include "http/httpclient.h"
 #include "loopbackprovider.h"
+#include "m3u/m3ustream.h"
 #include "repository/repository.h"
 #include "source/source.h"
+#include "xtream/xtreamaccount.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -139,6 +141,69 @@ struct Zeros {
     }
 };
 
+// A head, a unit repeated to `size` bytes, a tail.
+class Repeated
+{
+public:
+    Repeated(QByteArray head, const QByteArray &unit, QByteArray tail, qint64 size)
+        : m_head(std::move(head))
+        , m_tail(std::move(tail))
+        , m_left(size)
+    {
+        while (m_block.size() < MiB)
+            m_block += unit;
+    }
+
+    // The next piece; empty at the end.
+    QByteArray next()
+    {
+        if (!m_head.isEmpty())
+            return std::exchange(m_head, {});
+        if (m_left > 0) {
+            const qint64 n = std::min<qint64>(m_left, m_block.size());
+            m_left -= n;
+            return m_block.first(n);
+        }
+        return std::exchange(m_tail, {});
+    }
+
+private:
+    QByteArray m_head;
+    QByteArray m_block;
+    QByteArray m_tail;
+    qint64 m_left;
+};
+
+// "/hostile/<body>/<MiB>/...": a body no provider should send, of that many MiB: zeros (plain,
+// "zeros.gz" a gzip file, "zeros-coded" with Content-Encoding: gzip), a guide of nested elements,
+// a guide of one start tag.
+std::optional<Repeated> hostileBody(const QByteArray &path)
+{
+    const QList<QByteArray> parts = path.split('/');
+    if (parts.size() < 4 || parts[1] != "hostile")
+        return std::nullopt;
+    const QByteArray &body = parts[2];
+    const qint64 size = parts[3].toLongLong() * MiB;
+    const QByteArray prolog = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
+    if (body == "nested")
+        return Repeated(prolog, "<x>", "</tv>\n", size);
+    if (body == "tag")
+        return Repeated(prolog + "<programme channel=\"c1\" x=\"", "a", "\"/></tv>\n", size);
+    return Repeated({}, QByteArray(1, '\0'), {}, size);
+}
+
+bool sendHostile(int fd, const QByteArray &path)
+{
+    std::optional<Repeated> source = hostileBody(path);
+    const bool gzip = path.startsWith("/hostile/zeros.gz/") || path.startsWith("/hostile/zeros-coded/");
+    bool ok = true;
+    if (gzip)
+        return sendGzip(fd, *source);
+    for (QByteArray piece = source->next(); ok && !piece.isEmpty(); piece = source->next())
+        ok = sendChunk(fd, piece);
+    return ok;
+}
+
 void handle(int fd)
 {
     const QByteArray request = readRequestHead(fd);
@@ -147,7 +212,7 @@ void handle(int fd)
     const QByteArray target = request.split(' ').value(1);
     const QByteArray path = target.split('?').value(0);
     const qint64 size = target.contains("size=") ? target.split('=').last().toLongLong() : 0;
-    const bool coded = path == "/guide-coded" || path == "/bomb";
+    const bool coded = path == "/guide-coded" || path == "/bomb" || path.startsWith("/hostile/zeros-coded/");
     QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n";
     if (coded)
         head += "Content-Encoding: gzip\r\n";
@@ -155,7 +220,9 @@ void handle(int fd)
     if (!sendAll(fd, head.constData(), size_t(head.size())))
         return;
     bool ok = true;
-    if (path == "/list.m3u") {
+    if (path.startsWith("/hostile/")) {
+        ok = sendHostile(fd, path);
+    } else if (path == "/list.m3u") {
         ok = sendChunk(fd, "#EXTM3U\n#EXTINF:-1 tvg-id=\"c1\",One\nhttp://127.0.0.1:9/1.ts\n");
     } else if (path == "/guide.xml") {
         GuideSource source(size);
@@ -249,6 +316,44 @@ Outcome readGuide(quint16 port, const QString &path)
     outcome.ok = !programmes.isEmpty();
     outcome.peakKB = peakKB();
     outcome.stored = QFileInfo(repo->cacheDirectory() + QStringLiteral("/epg.xml")).size();
+    return outcome;
+}
+
+// The live list of a playlist source, or of an Xtream account, whose replies are at `path`.
+Outcome readLive(quint16 port, const QString &path, bool xtream)
+{
+    const QString address = QStringLiteral("http://127.0.0.1:%1").arg(port) + path;
+    QTemporaryDir cache;
+    const Source source = xtream ? Source::xtream(XtreamAccount { address, QStringLiteral("u"), QStringLiteral("p") })
+                                 : Source::playlist(address);
+    auto repo = Repository::create(source, HTTPClient::shared(), cache.path());
+    Outcome outcome;
+    outcome.baseKB = peakKB();
+    QElapsedTimer clock;
+    clock.start();
+    const Result<LiveCatalog> live = finish(repo->live(false));
+    outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
+    outcome.ok = live.ok();
+    outcome.amount = live ? live.value().channels.size() : 0;
+    outcome.peakKB = peakKB();
+    return outcome;
+}
+
+// Zero bytes handed straight to the streamed playlist reader, a MiB at a time.
+Outcome streamZeros(qint64 size)
+{
+    Outcome outcome;
+    outcome.baseKB = peakKB();
+    QElapsedTimer clock;
+    clock.start();
+    M3UStream stream;
+    for (qint64 left = size; left > 0; left -= MiB)
+        stream.push(QByteArray(std::min(left, MiB), '\0'));
+    const M3UCatalog catalog = stream.finish();
+    outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
+    outcome.amount = catalog.live.size() + catalog.movies.size() + catalog.series.size();
+    outcome.ok = true;
+    outcome.peakKB = peakKB();
     return outcome;
 }
 
@@ -354,6 +459,50 @@ void registerAll()
             ->UseManualTime()
             ->Unit(benchmark::kSecond);
     };
+    // Bodies no provider should send, read by the repository as a playlist, an Xtream list and a
+    // guide: each peaks at about the body bound at most (and the guides in linear time).
+    const auto hostile = [](const std::string &name, const QString &path, qint64 mib, int kind) {
+        benchmark::RegisterBenchmark(name.c_str(),
+            [path, mib, kind](benchmark::State &state) {
+                runInChild(state, { mib * MiB, 1 }, [path, kind](quint16 port) {
+                    return kind == 2 ? readGuide(port, path) : readLive(port, path, kind == 1);
+                });
+            })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
+    };
+    const std::pair<const char *, const char *> bombs[]
+        = { { "plain", "zeros" }, { "gzip_file", "zeros.gz" }, { "gzip_coded", "zeros-coded" } };
+    const std::pair<const char *, const char *> readers[]
+        = { { "playlist", "/list.m3u" }, { "list", "" }, { "guide", "/epg.xml" } };
+    // Under the body bound, read to the end; beyond it, refused.
+    for (const int mib : { 500, 1024 }) {
+        for (int kind = 0; kind < 3; ++kind) {
+            for (const auto &[bombName, body] : bombs) {
+                hostile(std::string("hostile/") + readers[kind].first + "_bomb_" + bombName + "_" + std::to_string(mib)
+                        + "MiB",
+                    QStringLiteral("/hostile/%1/%2%3")
+                        .arg(QLatin1StringView(body))
+                        .arg(mib)
+                        .arg(QLatin1StringView(readers[kind].second)),
+                    mib, kind);
+            }
+        }
+    }
+    benchmark::RegisterBenchmark("hostile/playlist_stream_zeros_500MiB",
+        [](benchmark::State &state) {
+            runInChild(state, { 500 * MiB, 1 }, [](quint16) { return streamZeros(500 * MiB); });
+        })
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond);
+    for (const int mib : { 10, 50 }) {
+        hostile("hostile/guide_nested_" + std::to_string(mib) + "MiB",
+            QStringLiteral("/hostile/nested/%1/epg.xml").arg(mib), mib, 2);
+        hostile("hostile/guide_one_tag_" + std::to_string(mib) + "MiB",
+            QStringLiteral("/hostile/tag/%1/epg.xml").arg(mib), mib, 2);
+    }
     reply("in_memory/plain_500MiB_kept", "/plain", 500 * MiB);
     reply("in_memory/plain_600MiB_refused", "/plain", 600 * MiB);
     reply("in_memory/gzip_bomb_2GiB_refused", "/bomb", 2048 * MiB);

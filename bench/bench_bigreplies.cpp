@@ -175,8 +175,8 @@ private:
 };
 
 // "/hostile/<body>/<MiB>/...": a body no provider should send, of that many MiB: zeros (plain,
-// "zeros.gz" a gzip file, "zeros-coded" with Content-Encoding: gzip), a guide of nested elements,
-// a guide of one start tag.
+// "zeros.gz" a gzip file, "zeros-coded" with Content-Encoding: gzip), zeros after an opening
+// bracket, a guide of nested elements, a guide of one start tag.
 std::optional<Repeated> hostileBody(const QByteArray &path)
 {
     const QList<QByteArray> parts = path.split('/');
@@ -189,6 +189,8 @@ std::optional<Repeated> hostileBody(const QByteArray &path)
         return Repeated(prolog, "<x>", "</tv>\n", size);
     if (body == "tag")
         return Repeated(prolog + "<programme channel=\"c1\" x=\"", "a", "\"/></tv>\n", size);
+    if (body == "array")
+        return Repeated("[", QByteArray(1, '\0'), {}, size);
     return Repeated({}, QByteArray(1, '\0'), {}, size);
 }
 
@@ -490,6 +492,7 @@ void registerAll()
             }
         }
     }
+    hostile("hostile/list_bomb_open_array_500MiB", QStringLiteral("/hostile/array/500"), 500, 1);
     benchmark::RegisterBenchmark("hostile/playlist_stream_zeros_500MiB",
         [](benchmark::State &state) {
             runInChild(state, { 500 * MiB, 1 }, [](quint16) { return streamZeros(500 * MiB); });

@@ -16,7 +16,9 @@ constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
 // simdjson reads up to SIMDJSON_PADDING bytes past the end: a QByteArray with that much spare
 // capacity is read in place, anything else through a padded copy that goes once it is parsed (the
 // document keeps no reference to the text). The parser's own work buffers go with it too.
-bool parseInto(simdjson::dom::document &doc, QByteArrayView text, qsizetype room, simdjson::dom::element &root)
+// progress hears of the bytes copied, counted from `at`.
+bool parseInto(simdjson::dom::document &doc, QByteArrayView text, qsizetype room, simdjson::dom::element &root,
+    const ReadProgress *progress = nullptr, qsizetype at = 0)
 {
     simdjson::dom::parser parser;
     std::unique_ptr<char[]> copy;
@@ -25,7 +27,15 @@ bool parseInto(simdjson::dom::document &doc, QByteArrayView text, qsizetype room
         copy.reset(simdjson::internal::allocate_padded_buffer(size_t(text.size())));
         if (!copy)
             return false;
-        std::memcpy(copy.get(), text.data(), size_t(text.size()));
+        // Copied a part at a time, each let go behind: a file's mapping and its copy are never
+        // both whole in memory.
+        constexpr qsizetype part = 16 * 1024 * 1024;
+        for (qsizetype done = 0; done < text.size(); done += part) {
+            const qsizetype n = std::min(part, text.size() - done);
+            std::memcpy(copy.get() + done, text.data() + done, size_t(n));
+            if (progress && *progress)
+                (*progress)(at + done + n);
+        }
         data = copy.get();
     }
     auto parsed = parser.parse_into_document(doc, data, size_t(text.size()), false);
@@ -185,7 +195,7 @@ QByteArrayView JsonDocument::withoutByteOrderMark(const QByteArray &bytes)
     return text.startsWith(byteOrderMark) ? text.sliced(byteOrderMark.size()) : text;
 }
 
-JsonDocument JsonDocument::parse(const QByteArray &bytes)
+JsonDocument JsonDocument::parse(const QByteArray &bytes, const ReadProgress *progress)
 {
     JsonDocument doc;
     const QByteArrayView text = withoutByteOrderMark(bytes);
@@ -195,7 +205,7 @@ JsonDocument JsonDocument::parse(const QByteArray &bytes)
         return doc;
     doc.m_document = std::make_unique<simdjson::dom::document>();
     const qsizetype room = bytes.capacity() - bytes.size();
-    if (parseInto(*doc.m_document, text, room, doc.m_root)) {
+    if (parseInto(*doc.m_document, text, room, doc.m_root, progress, bytes.size() - text.size())) {
         doc.m_valid = true;
         return doc;
     }

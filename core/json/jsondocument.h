@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/readprogress.h"
+
 #include <QByteArray>
 #include <memory>
 #include <simdjson.h>
@@ -14,7 +16,8 @@ public:
     using Element = simdjson::dom::element;
 
     // A leading UTF-8 byte order mark is skipped. Invalid JSON or UTF-8 gives an invalid document.
-    [[nodiscard]] static JsonDocument parse(const QByteArray &bytes);
+    // progress, when given, hears of the bytes copied for the parser, which may then be let go.
+    [[nodiscard]] static JsonDocument parse(const QByteArray &bytes, const ReadProgress *progress = nullptr);
     // The text that parse reads: the bytes after a leading byte order mark.
     [[nodiscard]] static QByteArrayView withoutByteOrderMark(const QByteArray &bytes);
 

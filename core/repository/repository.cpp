@@ -63,9 +63,9 @@ QList<XtreamAccount::Param> param(const QString &name, const QString &value)
 
 template <typename T> using Parser = QList<T> (*)(const QByteArray &, const ReadProgress &);
 
-QList<Category> categoryList(const QByteArray &reply, const ReadProgress &)
+QList<Category> categoryList(const QByteArray &reply, const ReadProgress &progress)
 {
-    return XtreamParse::categories(reply);
+    return XtreamParse::categories(reply, progress);
 }
 
 // A reply parsed in place from its file, the pages read given back as the parse goes.

@@ -150,7 +150,7 @@ QList<Item> listOf(const QByteArray &reply, const Make<Item> &make, qsizetype ch
 {
     if (std::optional<QList<Item>> pieces = listOfPieces(reply, make, pieceBytes, progress))
         return std::move(*pieces);
-    const JsonDocument doc = JsonDocument::parse(reply);
+    const JsonDocument doc = JsonDocument::parse(reply, progress);
     const std::vector<Object> objects = topObjects(doc);
     const Fallbacks fallbacks;
     const qsizetype count = qsizetype(objects.size());

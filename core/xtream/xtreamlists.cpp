@@ -140,6 +140,11 @@ namespace XtreamParse
 
 QList<Category> categories(const QByteArray &reply)
 {
+    return categories(reply, {});
+}
+
+QList<Category> categories(const QByteArray &reply, const ReadProgress &progress)
+{
     // Small lists whose first entry of an id wins: built in order on this thread.
     QSet<QString> seen;
     const Make<Category> make = [&seen](const Object &o, Shared &) -> std::optional<Category> {
@@ -152,7 +157,7 @@ QList<Category> categories(const QByteArray &reply)
         seen.insert(*id);
         return Category::make(*id, *rawName);
     };
-    return listOf<Category>(reply, make, std::numeric_limits<qsizetype>::max() / 4);
+    return listOf<Category>(reply, make, std::numeric_limits<qsizetype>::max() / 4, 0, progress ? &progress : nullptr);
 }
 
 QList<LiveChannel> liveStreams(const QByteArray &reply)

@@ -35,7 +35,8 @@ namespace XtreamParse
 [[nodiscard]] QList<Movie> vodStreams(const QByteArray &reply);
 // get_series (episodes stay absent; they come with the details)
 [[nodiscard]] QList<Series> series(const QByteArray &reply);
-// The same three lists from a large reply whose reader is told how far it got (see ReadProgress).
+// The same lists from a large reply whose reader is told how far it got (see ReadProgress).
+[[nodiscard]] QList<Category> categories(const QByteArray &reply, const ReadProgress &progress);
 [[nodiscard]] QList<LiveChannel> liveStreams(const QByteArray &reply, const ReadProgress &progress);
 [[nodiscard]] QList<Movie> vodStreams(const QByteArray &reply, const ReadProgress &progress);
 [[nodiscard]] QList<Series> series(const QByteArray &reply, const ReadProgress &progress);

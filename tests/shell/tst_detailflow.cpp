@@ -33,7 +33,8 @@ QByteArray episodeJson(int id, int season, int number)
         + ",\"container_extension\":\"mkv\",\"info\":{\"duration_secs\":2700}}";
 }
 
-// An Xtream panel with one movie and one series of two seasons, their details and pictures.
+// An Xtream panel with one movie, a series of two seasons and one of a single season, their details
+// and pictures.
 class Panel
 {
 public:
@@ -54,10 +55,14 @@ public:
                 + base + R"(/poster.png","backdrop_path":[")" + base + R"(/backdrop.png"]}})");
         action(u"get_series_categories"_s, R"([{"category_id":"7","category_name":"Drames"}])");
         action(u"get_series&category_id=7"_s,
-            R"([{"name":"Dark","series_id":7,"category_id":"7","cover":")" + base + R"(/poster.png"}])");
+            R"([{"name":"Dark","series_id":7,"category_id":"7","last_modified":"1700000000","cover":")" + base
+                + R"(/poster.png"},{"name":"Solo","series_id":8,"category_id":"7","last_modified":"1600000000"}])");
         action(u"get_series_info&series_id=7"_s,
             R"({"info":{"plot":"Time travel.","genre":"Drame"},"episodes":{"1":[)" + episodeJson(701, 1, 1) + ','
                 + episodeJson(702, 1, 2) + R"(],"2":[)" + episodeJson(703, 2, 1) + ',' + episodeJson(704, 2, 2)
+                + "]}}");
+        action(u"get_series_info&series_id=8"_s,
+            R"({"info":{"plot":"Once."},"episodes":{"1":[)" + episodeJson(801, 1, 1) + ',' + episodeJson(802, 1, 2)
                 + "]}}");
         m_server.route(u"/poster.png"_s, { .body = png(Qt::darkCyan) });
         m_server.route(u"/backdrop.png"_s, { .body = png(Qt::darkMagenta) });
@@ -237,6 +242,54 @@ private Q_SLOTS:
         QCOMPARE(app.text(u"watchedItem"_s), u"Mark as unwatched"_s);
         QVERIFY(app.click(u"watchedItem"_s));
         QTRY_VERIFY(!library->data().watched.contains(u"ep:701"_s));
+    }
+
+    // A series of one season: no season chips. Its star, and the episode menu's watched mark.
+    void oneSeasonSeries()
+    {
+        Panel panel;
+        AppHarness app;
+        QVERIFY(start(app, panel.source()));
+        LibraryStore *library = app.model()->library();
+        ContentRef ref;
+        ref.id = u"ep:802"_s;
+        ref.kind = ContentKind::Episode;
+        ref.name = u"S01E02"_s;
+        library->savePosition(ref, 600, 2700);
+
+        QVERIFY(app.click(u"seriesRow_card_1"_s));
+        QVERIFY(app.waitUntilShown(u"seriesDetailView"_s) && app.waitUntilAtRest(u"home"_s));
+        QVERIFY(app.waitUntilShown(u"episode_1"_s));
+        QCOMPARE(app.text(u"detailTitle"_s), u"Solo"_s);
+        QVERIFY(!app.find(u"seasonChips"_s));
+        QVERIFY(!app.find(u"season_1"_s));
+
+        // The star adds the series to the favourites and takes it off again.
+        const auto favourites = [&] { return library->data().favoritesOf(ContentKind::Series).size(); };
+        QCOMPARE(favourites(), 0);
+        QVERIFY(app.click(u"favoriteButton"_s));
+        QTRY_COMPARE(favourites(), 1);
+        QCOMPARE(library->data().favorites.first().name, u"Solo"_s);
+        QTRY_COMPARE(app.property(u"favoriteButton"_s, "systemImage").toString(), u"star.fill"_s);
+        QVERIFY(app.click(u"favoriteButton"_s));
+        QTRY_COMPARE(favourites(), 0);
+        QTRY_COMPARE(app.property(u"favoriteButton"_s, "systemImage").toString(), u"star"_s);
+
+        const auto openMenu = [&](const QString &episode) {
+            QQuickItem *row = app.find(episode);
+            if (!row)
+                return false;
+            QTest::mouseClick(app.window(), Qt::RightButton, Qt::NoModifier,
+                row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+            return app.waitUntilShown(u"watchedItem"_s);
+        };
+        // An unwatched episode is marked watched; it offers no start over, having no place kept.
+        QVERIFY(openMenu(u"episode_0"_s));
+        QCOMPARE(app.text(u"watchedItem"_s), u"Mark as watched"_s);
+        QVERIFY(!app.find(u"fromStartItem"_s));
+        QVERIFY(app.click(u"watchedItem"_s));
+        QTRY_VERIFY(library->data().watched.contains(u"ep:801"_s));
+        QVERIFY(app.waitUntilGone(u"watchedItem"_s));
     }
 };
 

@@ -151,6 +151,47 @@ private Q_SLOTS:
         QCOMPARE(app.text(u"settingsVersionValue"_s), QStringLiteral(NUVO_EXPECTED_VERSION));
     }
 
+    // The playback and content settings by mouse: each row shows its new state, the store holds
+    // it, and the app started again shows it still.
+    void pickersAndTogglesKeepTheirChoice()
+    {
+        AppHarness app;
+        QVERIFY(openSettings(app, Source::demo()));
+        app.model()->changeLanguage(u"en"_s);
+        QVERIFY(settingsSettled(app));
+        SettingsStore *store = app.model()->settings();
+        const bool autoplay = store->autoplayNext();
+        const bool hideAdult = store->hideAdult();
+        QCOMPARE(app.property(u"settingsAutoplay"_s, "checked").toBool(), autoplay);
+        QCOMPARE(app.property(u"settingsHideAdult"_s, "checked").toBool(), hideAdult);
+
+        QVERIFY(app.click(u"settingsAutoplay"_s));
+        QTRY_COMPARE(store->autoplayNext(), !autoplay);
+        QCOMPARE(app.property(u"settingsAutoplay"_s, "checked").toBool(), !autoplay);
+        QVERIFY(app.click(u"settingsHideAdult"_s));
+        QTRY_COMPARE(store->hideAdult(), !hideAdult);
+        QCOMPARE(app.property(u"settingsHideAdult"_s, "checked").toBool(), !hideAdult);
+
+        QVERIFY(app.click(u"settingsLiveFormat"_s));
+        QVERIFY(app.click(u"option_m3u8"_s));
+        QTRY_COMPARE(app.property(u"settingsLiveFormat"_s, "valueText").toString(), u"HLS"_s);
+        QCOMPARE(store->liveFormat(), u"m3u8"_s);
+        QVERIFY(app.waitUntilGone(u"option_m3u8"_s));
+        QVERIFY(app.click(u"settingsBuffer"_s));
+        QVERIFY(app.click(u"option_6000"_s));
+        QTRY_COMPARE(app.property(u"settingsBuffer"_s, "valueText").toString(), u"Very long (6 s)"_s);
+        QCOMPARE(store->networkCaching(), 6000);
+
+        QVERIFY(app.relaunch());
+        QVERIFY(app.waitUntilShown(u"mainTabs"_s));
+        QVERIFY(app.click(u"settingsButton"_s));
+        QVERIFY(settingsSettled(app));
+        QCOMPARE(app.property(u"settingsAutoplay"_s, "checked").toBool(), !autoplay);
+        QCOMPARE(app.property(u"settingsHideAdult"_s, "checked").toBool(), !hideAdult);
+        QCOMPARE(app.property(u"settingsLiveFormat"_s, "valueText").toString(), u"HLS"_s);
+        QCOMPARE(app.property(u"settingsBuffer"_s, "valueText").toString(), u"Very long (6 s)"_s);
+    }
+
     void refreshSaysHowItWent()
     {
         Panel panel;

@@ -89,12 +89,14 @@ Item {
                 footer: root.en ? "If live TV often cuts out, choose a longer buffer."
                                 : "Si le direct coupe souvent, choisis une mémoire tampon plus longue."
                 SettingsToggleRow {
+                    objectName: "settingsAutoplay"
                     label: root.en ? "Autoplay next episode" : "Enchaîner les épisodes"
                     systemImage: "forward.end"
                     checked: root.store.autoplayNext
                     onToggled: root.store.autoplayNext = checked
                 }
                 SettingsPickerRow {
+                    objectName: "settingsLiveFormat"
                     label: root.en ? "Live format" : "Format du direct"
                     systemImage: "antenna.radiowaves.left.and.right"
                     options: controller.liveFormatOptions
@@ -102,6 +104,7 @@ Item {
                     onChosen: value => root.store.liveFormat = value
                 }
                 SettingsPickerRow {
+                    objectName: "settingsBuffer"
                     label: root.en ? "Buffer" : "Mémoire tampon"
                     systemImage: "timer"
                     options: controller.bufferOptions
@@ -114,6 +117,7 @@ Item {
                 width: column.width
                 header: root.en ? "Content" : "Contenus"
                 SettingsToggleRow {
+                    objectName: "settingsHideAdult"
                     label: root.en ? "Hide adult content" : "Masquer les contenus pour adultes"
                     systemImage: "eye.slash"
                     checked: root.store.hideAdult

@@ -16,4 +16,17 @@ Text {
     color: Theme.text
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
+
+    // The slash of a crossed-out symbol the font lacks, from the top left to the bottom right.
+    Rectangle {
+        objectName: "symbolSlash"
+        visible: Symbols.slashed(root.name)
+        anchors.centerIn: parent
+        width: root.font.pixelSize * 1.2
+        height: Math.max(1.5, root.font.pixelSize * 0.09)
+        radius: height / 2
+        rotation: 45
+        antialiasing: true
+        color: root.color
+    }
 }

@@ -1,6 +1,7 @@
 #include "symbols.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace
 {
@@ -49,7 +50,7 @@ const QHash<QString, QString> &table()
         { QStringLiteral("square.grid.2x2"), QStringLiteral("grid_view") },
         { QStringLiteral("star"), QStringLiteral("star_border") },
         { QStringLiteral("star.fill"), QStringLiteral("star") },
-        { QStringLiteral("star.slash"), QStringLiteral("star_outline") },
+        { QStringLiteral("star.slash"), QStringLiteral("star_border") },
         { QStringLiteral("timer"), QStringLiteral("timer") },
         { QStringLiteral("trash"), QStringLiteral("delete") },
         { QStringLiteral("tv"), QStringLiteral("tv") },
@@ -60,7 +61,19 @@ const QHash<QString, QString> &table()
     return map;
 }
 
+// Symbols the icon font has no crossed-out icon for: drawn as their icon with a slash over it.
+const QSet<QString> &slashedNames()
+{
+    static const QSet<QString> names { QStringLiteral("star.slash") };
+    return names;
+}
+
 } // namespace
+
+bool Symbols::slashed(const QString &name)
+{
+    return slashedNames().contains(name);
+}
 
 QString Symbols::ligature(const QString &name)
 {

@@ -15,6 +15,8 @@ namespace Symbols
 // The ligature that draws `name`; empty for a name without a symbol (drawn as nothing, never as
 // letters).
 [[nodiscard]] QString ligature(const QString &name);
+// Whether `name` is drawn as its ligature crossed by a slash.
+[[nodiscard]] bool slashed(const QString &name);
 // Every mapped name, for the check that each one shapes to a single glyph.
 [[nodiscard]] QStringList names();
 } // namespace Symbols
@@ -28,4 +30,5 @@ class SymbolsQml : public QObject
 public:
     using QObject::QObject;
     Q_INVOKABLE [[nodiscard]] QString ligature(const QString &name) const { return Symbols::ligature(name); }
+    Q_INVOKABLE [[nodiscard]] bool slashed(const QString &name) const { return Symbols::slashed(name); }
 };

@@ -154,7 +154,7 @@ bool sortChecked(const AppHarness &app, int row)
     QQuickItem *option = app.find(u"sortOption"_s + QString::number(row));
     if (!option)
         return false;
-    const QList<QQuickItem *> marks = option->findChildren<QQuickItem *>(u"sortCheck"_s);
+    const QList<QQuickItem *> marks = option->findChildren<QQuickItem *>(u"menuSymbol"_s);
     return !marks.isEmpty() && marks.first()->opacity() > 0;
 }
 

@@ -127,7 +127,7 @@ private Q_SLOTS:
         QTest::mouseClick(
             app.window(), Qt::RightButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
         QVERIFY(app.waitUntilShown(u"liveFavoriteToggle"_s));
-        QCOMPARE(text(app, u"liveFavoriteTitle"_s), u"Add to favorites"_s);
+        QCOMPARE(text(app, u"liveFavoriteToggle"_s), u"Add to favorites"_s);
         QVERIFY(app.click(u"liveFavoriteToggle"_s));
         QTRY_VERIFY(app.model()->library()->data().isFavorite(u"live:4002"_s));
         QCOMPARE(app.model()->library()->data().favorites.first().group, std::optional(u"Sport"_s));
@@ -139,7 +139,7 @@ private Q_SLOTS:
         app.key(Qt::Key_Down);
         app.key(Qt::Key_Menu);
         QVERIFY(app.waitUntilShown(u"liveFavoriteToggle"_s));
-        QCOMPARE(text(app, u"liveFavoriteTitle"_s), u"Remove from favorites"_s);
+        QCOMPARE(text(app, u"liveFavoriteToggle"_s), u"Remove from favorites"_s);
         app.key(Qt::Key_Escape);
         QVERIFY(app.waitUntilGone(u"liveFavoriteToggle"_s));
         app.key(Qt::Key_Return);

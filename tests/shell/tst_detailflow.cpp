@@ -240,6 +240,9 @@ private Q_SLOTS:
             row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
         QVERIFY(app.waitUntilShown(u"watchedItem"_s));
         QCOMPARE(app.text(u"watchedItem"_s), u"Mark as unwatched"_s);
+        // The app's dark menu, not the platform's white one: only its text is bright.
+        const QQuickItem *entry = app.find(u"watchedItem"_s);
+        QTRY_VERIFY(countPixels(app, u"watchedItem"_s, 2, bright) < entry->width() * entry->height() / 4);
         QVERIFY(app.click(u"watchedItem"_s));
         QTRY_VERIFY(!library->data().watched.contains(u"ep:701"_s));
     }

@@ -14,6 +14,7 @@
 Q_IMPORT_QML_PLUGIN(Nuvoro_UIPlugin)
 
 using QmlRender::shownTexts;
+using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
@@ -212,6 +213,25 @@ private Q_SLOTS:
         // The ring itself is there, just outside.
         const QRgb ring = image.pixel(int((left - 1.5) * dpr), int(150 * dpr));
         QVERIFY2(qRed(ring) >= 250 && qBlue(ring) >= 250, qPrintable(QString::number(ring, 16)));
+    }
+
+    // "Remove from favourites" has its own picture: the star crossed out, not the plain star.
+    void crossedOutStar()
+    {
+        QString error;
+        const QmlRender::Options options { .size = { 120, 120 } };
+        const QImage star = QmlRender::renderSource(
+            QmlRender::componentPage(u"Symbol"_s, u"name: \"star\"; size: 40"_s), options, &error);
+        QVERIFY2(!star.isNull(), qPrintable(error));
+        const QImage crossed = QmlRender::renderSource(
+            QmlRender::componentPage(u"Symbol"_s, u"name: \"star.slash\"; size: 40"_s), options, &error);
+        QVERIFY2(!crossed.isNull(), qPrintable(error));
+        int differing = 0;
+        for (int y = 0; y < star.height(); ++y) {
+            for (int x = 0; x < star.width(); ++x)
+                differing += qAbs(qGray(star.pixel(x, y)) - qGray(crossed.pixel(x, y))) > 60 ? 1 : 0;
+        }
+        QVERIFY2(differing > 100, qPrintable(QString::number(differing)));
     }
 };
 

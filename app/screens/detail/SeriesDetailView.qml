@@ -29,24 +29,26 @@ FocusScope {
         series: root.series
     }
 
-    Menu {
+    NuvoMenu {
         id: episodeMenu
         objectName: "episodeMenu"
         property int row: -1
         property bool watched: false
         property bool hasResume: false
 
-        MenuItem {
+        NuvoMenuItem {
             objectName: "watchedItem"
             text: episodeMenu.watched ? root.tr("Marquer comme non vu", "Mark as unwatched")
                                       : root.tr("Marquer comme vu", "Mark as watched")
+            systemImage: episodeMenu.watched ? "eye.slash" : "eye"
             onTriggered: detail.setWatched(episodeMenu.row, !episodeMenu.watched)
         }
-        MenuItem {
+        NuvoMenuItem {
             objectName: "fromStartItem"
             visible: episodeMenu.hasResume
             height: visible ? implicitHeight : 0
             text: root.tr("Lire depuis le début", "Play from the start")
+            systemImage: "arrow.counterclockwise"
             onTriggered: detail.play(episodeMenu.row, true)
         }
     }

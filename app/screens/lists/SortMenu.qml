@@ -53,21 +53,13 @@ NuvoButtonStyle {
         }
     }
 
-    Menu {
+    NuvoMenu {
         id: menu
         objectName: "sortMenuPopup"
         y: root.height + 6
         x: root.width - menu.width
         width: 240
-        padding: 6
         onOpened: menu.currentIndex = root.sort + 1
-
-        background: Rectangle {
-            radius: 14
-            color: Theme.surface3
-            border.width: 1
-            border.color: Theme.stroke
-        }
 
         MenuItem {
             enabled: false
@@ -83,35 +75,16 @@ NuvoButtonStyle {
 
         Repeater {
             model: root.options
-            delegate: MenuItem {
+            delegate: NuvoMenuItem {
                 id: option
                 required property int index
                 required property string modelData
                 objectName: "sortOption" + option.index
+                text: option.modelData
+                systemImage: "checkmark"
+                symbolColor: Theme.accentBright
+                symbolShown: option.index === root.sort
                 onTriggered: root.chosen(option.index)
-                contentItem: Row {
-                    spacing: 10
-                    leftPadding: 8
-                    Symbol {
-                        objectName: "sortCheck"
-                        name: "checkmark"
-                        size: 13
-                        color: Theme.accentBright
-                        opacity: option.index === root.sort ? 1 : 0
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                    Text {
-                        text: option.modelData
-                        textFormat: Text.PlainText
-                        font: Fonts.face("Manrope-SemiBold", 14)
-                        color: Theme.text
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                }
-                background: Rectangle {
-                    radius: 10
-                    color: option.highlighted ? Theme.glassStrong : "transparent"
-                }
             }
         }
     }

@@ -5,7 +5,7 @@ import Nuvoro.Screens
 import Nuvoro.UI
 
 // The favourite menu of a channel row: one entry adding or removing the channel.
-Menu {
+NuvoMenu {
     id: menu
 
     required property LiveController controller
@@ -13,8 +13,6 @@ Menu {
     property var action: ({})
 
     objectName: "liveFavoriteMenu"
-    width: 260
-    padding: 6
 
     function openFor(row, item, x, y) {
         menu.row = row;
@@ -23,39 +21,13 @@ Menu {
         entry.forceActiveFocus();
     }
 
-    background: Rectangle {
-        radius: 14
-        color: Theme.surface3
-        border.width: 1
-        border.color: Theme.stroke
-    }
-
-    MenuItem {
+    NuvoMenuItem {
         id: entry
 
         objectName: "liveFavoriteToggle"
+        text: menu.action.title ?? ""
+        systemImage: menu.action.icon ?? "star"
+        symbolColor: Theme.gold
         onTriggered: menu.controller.toggleFavorite(menu.row)
-        contentItem: Row {
-            spacing: 10
-            leftPadding: 8
-            Symbol {
-                name: menu.action.icon ?? "star"
-                size: 14
-                color: Theme.gold
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Text {
-                objectName: "liveFavoriteTitle"
-                text: menu.action.title ?? ""
-                textFormat: Text.PlainText
-                font: Fonts.face("Manrope-SemiBold", 14)
-                color: Theme.text
-                anchors.verticalCenter: parent.verticalCenter
-            }
-        }
-        background: Rectangle {
-            radius: 10
-            color: entry.highlighted ? Theme.glassStrong : "transparent"
-        }
     }
 }

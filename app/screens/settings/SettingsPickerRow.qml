@@ -64,12 +64,7 @@ Item {
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onOpened: list.currentIndex = Math.max(0, root.options.findIndex(o => o.value === root.value))
-        background: Rectangle {
-            radius: 14
-            color: Theme.surface3
-            border.width: 1
-            border.color: Theme.stroke
-        }
+        background: MenuPanel {}
         contentItem: ListView {
             id: list
             implicitHeight: contentHeight
@@ -93,7 +88,7 @@ Item {
                 width: ListView.view.width
                 height: 42
                 radius: 10
-                color: ListView.isCurrentItem ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+                color: ListView.isCurrentItem ? Theme.glassStrong : "transparent"
                 Symbol {
                     id: tick
                     anchors.left: parent.left

@@ -7,7 +7,6 @@
 
 ChannelGuide::ChannelGuide(QObject *parent)
     : QObject(parent)
-    , m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
 }
 
@@ -34,7 +33,7 @@ void ChannelGuide::setChannel(const QVariant &channel)
         return;
     m_channel = value;
     m_hasChannel = channel.canConvert<LiveChannel>();
-    if (!m_programmes)
+    if (m_connections.isEmpty())
         attach();
     Q_EMIT channelChanged();
     readFavorite();
@@ -43,18 +42,42 @@ void ChannelGuide::setChannel(const QVariant &channel)
 
 void ChannelGuide::attach()
 {
-    disconnect(m_programmes);
-    disconnect(m_library);
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
     AppModel *app = model();
     if (!app)
         return;
-    m_programmes = connect(app, &AppModel::programmesChanged, this, [this](const QString &id) {
+    m_connections.append(connect(app, &AppModel::programmesChanged, this, [this](const QString &id) {
         if (m_hasChannel && id == m_channel.id)
             refresh();
-    });
-    m_library = connect(app, &AppModel::libraryChanged, this, &ChannelGuide::readFavorite);
+        else
+            refreshSoon();
+    }));
+    m_connections.append(connect(app, &AppModel::libraryChanged, this, [this] {
+        readFavorite();
+        refreshSoon();
+    }));
+    for (auto published :
+        { &AppModel::guideChanged, &AppModel::liveChanged, &AppModel::settingsChanged, &AppModel::playerChanged })
+        m_connections.append(connect(app, published, this, &ChannelGuide::refreshSoon));
     readFavorite();
     refresh();
+}
+
+void ChannelGuide::refreshSoon()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(this, &ChannelGuide::refresh, Qt::QueuedConnection);
+}
+
+QDateTime ChannelGuide::now() const
+{
+    if (m_clock)
+        return m_clock();
+    return model() ? model()->guide()->now() : QDateTime::currentDateTimeUtc();
 }
 
 QString ChannelGuide::numberText() const
@@ -79,15 +102,24 @@ void ChannelGuide::readFavorite()
 
 void ChannelGuide::refresh()
 {
+    m_refreshPending = false;
     AppModel::NowNext guide;
     if (m_hasChannel && model())
         guide = model()->nowNext(m_channel);
-    m_hasNow = guide.now.has_value();
-    m_nowHour = m_hasNow ? Format::hour(guide.now->start) : QString();
-    m_nowTitle = m_hasNow ? guide.now->title : QString();
-    m_nowProgress = m_hasNow ? KitRules::programmeProgress(guide.now->start, guide.now->stop, m_clock()) : 0;
-    m_nextText = !m_hasNow && guide.next ? Tr::pick(QStringLiteral("À "), QStringLiteral("At "))
+    const bool hasNow = guide.now.has_value();
+    QString nowHour = hasNow ? Format::hour(guide.now->start) : QString();
+    QString nowTitle = hasNow ? guide.now->title : QString();
+    const double nowProgress = hasNow ? KitRules::programmeProgress(guide.now->start, guide.now->stop, now()) : 0;
+    QString nextText = !hasNow && guide.next ? Tr::pick(QStringLiteral("À "), QStringLiteral("At "))
             + Format::hour(guide.next->start) + QStringLiteral(" · ") + guide.next->title
-                                         : QString();
+                                             : QString();
+    if (hasNow == m_hasNow && nowHour == m_nowHour && nowTitle == m_nowTitle && nowProgress == m_nowProgress
+        && nextText == m_nextText)
+        return;
+    m_hasNow = hasNow;
+    m_nowHour = std::move(nowHour);
+    m_nowTitle = std::move(nowTitle);
+    m_nowProgress = nowProgress;
+    m_nextText = std::move(nextText);
     Q_EMIT guideChanged();
 }

@@ -12,10 +12,12 @@
 
 #include "appmodel.h"
 
-// What one channel row shows of its channel and its guide: the channel's texts, the programme on
-// air (start hour, title, progress) or the next one, and the favourite star. It asks the app
-// model for the channel's guide when the row appears (`request`) and changes only when that
-// channel's guide arrives or the library changes, never for another channel's guide.
+// What one channel row or card shows of its channel and its guide: the channel's texts, the
+// programme on air (start hour, title, progress) or the next one, and the favourite star. It asks
+// the app model for the channel's guide when the row appears (`request`). Like a drawing, it reads
+// the guide and the clock afresh whenever the app model publishes a change (any guide arriving, the
+// library, the settings, the catalogue, the player), so an ended programme gives way to the next;
+// it announces a change only when what it shows has changed.
 class ChannelGuide : public QObject
 {
     Q_OBJECT
@@ -67,7 +69,7 @@ public:
     // Reads the guide again (the current time moved on).
     Q_INVOKABLE void refresh();
 
-    // The clock of the progress (tests move it).
+    // The clock of the progress; the app model's guide clock when none is set (tests move it).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
 Q_SIGNALS:
@@ -79,12 +81,15 @@ Q_SIGNALS:
 private:
     void attach();
     void readFavorite();
+    // One refresh for all the changes published before the event loop next turns.
+    void refreshSoon();
+    [[nodiscard]] QDateTime now() const;
 
     LiveChannel m_channel;
     bool m_hasChannel = false;
     mutable QPointer<AppModel> m_model;
-    QMetaObject::Connection m_programmes;
-    QMetaObject::Connection m_library;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_refreshPending = false;
     std::function<QDateTime()> m_clock;
 
     bool m_favorite = false;

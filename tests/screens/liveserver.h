@@ -13,13 +13,15 @@
 // guide: a programme on air and the one after it.
 class LiveServer : public XtreamPanel
 {
+    const qint64 m_start = QDateTime::currentSecsSinceEpoch() - 600;
+
 public:
     LiveServer()
     {
         route(QStringLiteral("get_live_categories"), { .body = categories() });
         setLive({});
         // Every other request to the panel is a short guide.
-        http().route(QStringLiteral("/player_api.php"), { .body = guide() });
+        http().route(QStringLiteral("/player_api.php"), { .body = guide(m_start) });
     }
 
     void setLive(const QList<Item> &items)
@@ -45,6 +47,8 @@ public:
 
     static QString nowTitle() { return QStringLiteral("Evening news now"); }
     static QString nextTitle() { return QStringLiteral("Late film next"); }
+    // When the programme on air ends and the next begins; each lasts an hour.
+    [[nodiscard]] QDateTime nowStop() const { return QDateTime::fromSecsSinceEpoch(m_start + 3600, Qt::UTC); }
 
 private:
     static QByteArray categories()
@@ -56,10 +60,9 @@ private:
             .toUtf8();
     }
 
-    // On air from ten minutes ago for an hour, then the next programme for an hour.
-    static QByteArray guide()
+    // On air from ten minutes before the panel started for an hour, then the next programme for an hour.
+    static QByteArray guide(qint64 start)
     {
-        const qint64 start = QDateTime::currentSecsSinceEpoch() - 600;
         const auto programme = [](const QString &title, qint64 from) {
             return QJsonObject { { QStringLiteral("title"), title }, { QStringLiteral("description"), QString() },
                 { QStringLiteral("start_timestamp"), QString::number(from) },

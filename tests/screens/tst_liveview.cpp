@@ -155,6 +155,47 @@ private Q_SLOTS:
         QCOMPARE(app.model()->player()->channelIndex, std::optional<qsizetype>(1));
     }
 
+    // A row and a home card draw the guide afresh whenever the app publishes a change: once the
+    // programme on air has ended, the next change shows the next one with its own progress.
+    void endedProgrammeGivesWay()
+    {
+        LiveServer server;
+        server.setLive(LiveServer::numbered(u"News"_s, 3));
+        AppHarness app;
+        QVERIFY(openLive(app, server, 1180));
+        QTRY_COMPARE_WITH_TIMEOUT(nowTitleOf(app, u"liveRow_0"_s), LiveServer::nowTitle(), waitMs);
+
+        // A channel played and closed: the home's recent card shows it with its programme.
+        QVERIFY(app.click(u"liveRow_1"_s));
+        QVERIFY(app.waitUntilShown(u"playerView"_s));
+        app.key(Qt::Key_Escape);
+        QVERIFY(app.waitUntilGone(u"playerView"_s));
+        QVERIFY(app.click(u"tabButton_home"_s));
+        const QString card = u"recentChannelsRow_card_0"_s;
+        const auto cardShows = [&app, &card](const char *name) {
+            QQuickItem *button = app.find(card);
+            QObject *content = button ? button->property("contentItem").value<QObject *>() : nullptr;
+            return content ? content->property(name) : QVariant();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(cardShows("subtitle").toString(), LiveServer::nowTitle(), waitMs);
+
+        // Six minutes into the next programme, a favourite added from the live tab.
+        app.model()->setClock([at = server.nowStop().addSecs(360)] { return at; });
+        QVERIFY(app.click(u"tabButton_live"_s));
+        QQuickItem *row = app.find(u"liveRow_0"_s);
+        QVERIFY(row);
+        QTest::mouseClick(
+            app.window(), Qt::RightButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        QVERIFY(app.click(u"liveFavoriteToggle"_s));
+        QTRY_COMPARE(nowTitleOf(app, u"liveRow_0"_s), LiveServer::nextTitle());
+        QCOMPARE(nowTitleOf(app, u"liveRow_1"_s), LiveServer::nextTitle());
+        QCOMPARE(guideText(app, u"liveRow_1"_s, "nowProgress").toDouble(), 0.1);
+
+        QVERIFY(app.click(u"tabButton_home"_s));
+        QTRY_COMPARE(cardShows("subtitle").toString(), LiveServer::nextTitle());
+        QCOMPARE(cardShows("progress").toDouble(), 0.1);
+    }
+
     // The channels the panel gave no category are a group like any other, in the chip bar and in
     // the sidebar.
     void channelsWithoutCategory_data()

@@ -3,8 +3,8 @@ import QtQuick
 import Nuvoro.UI
 import Nuvoro.Model
 
-// A titled row of channel cards; a card plays its channel within this row's list, and asks for
-// the channel's guide when it comes into view. Hidden while the list is empty.
+// A titled row of channel cards; a card plays its channel within this row's list, asks for the
+// channel's guide when it comes into view and shows what is on air. Hidden while the list is empty.
 CardRow {
     id: root
 
@@ -21,9 +21,7 @@ CardRow {
         required property string name
         required property string logo
         required property int number
-        required property string nowTitle
-        required property var nowStart
-        required property var nowStop
+        required property var channel
         objectName: root.objectName + "_card_" + button.index
         focusScale: 1.06
         cornerRadius: 14
@@ -32,12 +30,17 @@ CardRow {
         onActiveFocusChanged: if (button.activeFocus)
             root.screen.reveal(button)
         onClicked: root.controller.playChannel(root.channels, button.index)
+        // What is on air, read afresh whenever the app publishes a change.
+        ChannelGuide {
+            id: guide
+            channel: button.channel
+        }
         contentItem: WideCard {
             width: 200
             title: button.name
             image: button.logo !== "" ? button.logo : undefined
-            subtitle: button.nowTitle !== "" ? button.nowTitle : undefined
-            progress: button.nowStart instanceof Date && button.nowStop instanceof Date ? Kit.programmeProgress(button.nowStart, button.nowStop) : undefined
+            subtitle: guide.hasNow ? guide.nowTitle : undefined
+            progress: guide.hasNow ? guide.nowProgress : undefined
             progressColor: Theme.onAir
             number: button.number
             fitImage: true

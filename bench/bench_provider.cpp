@@ -34,35 +34,6 @@ constexpr int movieCount = 200000;
 constexpr int seriesCount = 20000;
 constexpr int playlistEntries = 240000;
 
-QByteArray liveReply()
-{
-    QByteArray out = "[";
-    for (int i = 0; i < channelCount; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        out += QByteArray(i ? "," : "") + "{\"num\":" + n + ",\"name\":\"FR: Cha\\u00eene " + n
-            + " HD\",\"stream_type\":\"live\",\"stream_id\":" + n + ",\"stream_icon\":\"http:\\/\\/logo.example\\/" + n
-            + ".png\",\"epg_channel_id\":\"c" + n + ".fr\",\"added\":\"1600000000\",\"category_id\":\""
-            + QByteArray::number(i % 40) + "\",\"tv_archive\":" + QByteArray::number(i % 2)
-            + ",\"direct_source\":\"\",\"tv_archive_duration\":\"3\"}";
-    }
-    return out + "]";
-}
-
-QByteArray seriesReply()
-{
-    QByteArray out = "[";
-    for (int i = 0; i < seriesCount; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        out += QByteArray(i ? "," : "") + "{\"num\":" + n + ",\"name\":\"EN - Show " + n + " (20"
-            + QByteArray::number(i % 25) + ")\",\"series_id\":" + n + ",\"cover\":\"http:\\/\\/img.example\\/s" + n
-            + ".jpg\",\"plot\":\"A plot of a few words, as panels send.\",\"cast\":\"Someone\",\"director\":\"\","
-              "\"genre\":\"Drama\",\"releaseDate\":\"2019-05-01\",\"last_modified\":\"1600000000\",\"rating\":\"7.5\","
-              "\"category_id\":\""
-            + QByteArray::number(i % 30) + "\"}";
-    }
-    return out + "]";
-}
-
 LoopbackProvider &provider()
 {
     static LoopbackProvider *p = [] {
@@ -70,9 +41,9 @@ LoopbackProvider &provider()
         made->setBody("get_live_categories", R"([{"category_id":"1","category_name":"News","parent_id":0}])");
         made->setBody("get_vod_categories", R"([{"category_id":"1","category_name":"Films","parent_id":0}])");
         made->setBody("get_series_categories", R"([{"category_id":"1","category_name":"Shows","parent_id":0}])");
-        made->setBody("get_live_streams", liveReply());
+        made->setBody("get_live_streams", XtreamGen::liveStreamsReply(channelCount));
         made->setBody("get_vod_streams", XtreamGen::vodStreamsReply(movieCount));
-        made->setBody("get_series", seriesReply());
+        made->setBody("get_series", XtreamGen::seriesReply(seriesCount));
         made->setBody("/playlist.m3u", PlaylistGen::playlist(playlistEntries).toUtf8());
         made->start();
         releaseFreeMemory();

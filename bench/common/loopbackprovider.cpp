@@ -10,6 +10,7 @@
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 int listenLoopback(quint16 *port)
 {
@@ -76,13 +77,19 @@ QByteArray LoopbackProvider::body(const QByteArray &key) const
 
 void LoopbackProvider::serve()
 {
+    std::vector<std::thread> clients;
     while (!m_stop) {
         const int client = ::accept(m_fd, nullptr, nullptr);
         if (client < 0)
             continue;
-        answer(client);
-        ::close(client);
+        // Each connection on its own thread, as a real server answers requests side by side.
+        clients.emplace_back([this, client] {
+            answer(client);
+            ::close(client);
+        });
     }
+    for (std::thread &thread : clients)
+        thread.join();
 }
 
 bool sendAll(int fd, const char *data, size_t size)
@@ -124,11 +131,17 @@ void LoopbackProvider::answer(int client)
     if (request.isEmpty())
         return;
     const QByteArray line = request.left(request.indexOf("\r\n"));
-    QByteArray key = line.split(' ').value(1);
+    const QByteArray target = line.split(' ').value(1);
+    QByteArray key = target;
     const qsizetype action = key.indexOf("action=");
     if (action >= 0)
         key = key.mid(action + 7).split('&').value(0);
-    const auto it = m_entries.find(key);
+    auto it = m_entries.end();
+    // A list of one category has a body of its own when one was set.
+    if (const qsizetype category = target.indexOf("category_id="); action >= 0 && category >= 0)
+        it = m_entries.find(key + "&category_id=" + target.mid(category + 12).split('&').value(0));
+    if (it == m_entries.end())
+        it = m_entries.find(key);
     if (it == m_entries.end()) {
         sendBytes(client,
             "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: close\r\n\r\n[]");

@@ -9,7 +9,8 @@
 #include <thread>
 
 // A provider on 127.0.0.1 answering by Xtream action (or by path) from a plain blocking server on
-// its own thread, so that serving never touches the GUI thread being measured. Bodies wait in
+// threads of its own (one per connection), so that serving never touches the GUI thread being
+// measured. Bodies wait in
 // files and are sent from there: the process measured holds only what the app itself holds.
 class LoopbackProvider
 {
@@ -19,7 +20,8 @@ public:
     LoopbackProvider(const LoopbackProvider &) = delete;
     LoopbackProvider &operator=(const LoopbackProvider &) = delete;
 
-    // key: an Xtream action ("get_vod_streams") or a path ("/playlist.m3u"). headers: extra header
+    // key: an Xtream action ("get_vod_streams"), an action for one category ("get_vod_streams&
+    // category_id=3", else the action's body answers) or a path ("/playlist.m3u"). headers: extra header
     // lines, each ending in "\r\n".
     void setBody(const QByteArray &key, const QByteArray &body, const QByteArray &headers = {});
     // Serving starts once every body is set.

@@ -98,4 +98,43 @@ QByteArray vodStreamsReply(int count, unsigned seed)
     return out;
 }
 
+QByteArray liveStreamsReply(int count)
+{
+    QByteArray out = "[";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        out += QByteArray(i ? "," : "") + "{\"num\":" + n + ",\"name\":\"FR: Cha\\u00eene " + n
+            + " HD\",\"stream_type\":\"live\",\"stream_id\":" + n + ",\"stream_icon\":\"http:\\/\\/logo.example\\/" + n
+            + ".png\",\"epg_channel_id\":\"c" + n + ".fr\",\"added\":\"1600000000\",\"category_id\":\""
+            + QByteArray::number(i % 40) + "\",\"tv_archive\":" + QByteArray::number(i % 2)
+            + ",\"direct_source\":\"\",\"tv_archive_duration\":\"3\"}";
+    }
+    return out + "]";
+}
+
+QByteArray seriesReply(int count)
+{
+    QByteArray out = "[";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        out += QByteArray(i ? "," : "") + "{\"num\":" + n + ",\"name\":\"EN - Show " + n + " (20"
+            + QByteArray::number(i % 25) + ")\",\"series_id\":" + n + ",\"cover\":\"http:\\/\\/img.example\\/s" + n
+            + ".jpg\",\"plot\":\"A plot of a few words, as panels send.\",\"cast\":\"Someone\",\"director\":\"\","
+              "\"genre\":\"Drama\",\"releaseDate\":\"2019-05-01\",\"last_modified\":\"1600000000\",\"rating\":\"7.5\","
+              "\"category_id\":\""
+            + QByteArray::number(i % 30) + "\"}";
+    }
+    return out + "]";
+}
+
+QByteArray categoriesReply(int first, int count, QByteArray (*name)(int id))
+{
+    QByteArray out = "[";
+    for (int id = first; id < first + count; ++id) {
+        out += QByteArray(id > first ? "," : "") + "{\"category_id\":\"" + QByteArray::number(id)
+            + "\",\"category_name\":\"" + name(id) + "\",\"parent_id\":0}";
+    }
+    return out + "]";
+}
+
 } // namespace XtreamGen

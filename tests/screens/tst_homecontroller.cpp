@@ -81,6 +81,7 @@ private Q_SLOTS:
         HomeController home(&model, noon);
         home.loadRows();
         QTRY_COMPARE(home.featuredSeries()->rowCount(), 2);
+        QTRY_COMPARE(home.latestMovies()->rowCount(), 24);
         // The first category named as new releases; its 70 dated movies newest first, 24 of them.
         const QString group = Category::make(u"2"_s, u"NOUVEAUTÉS 2024"_s).name;
         QCOMPARE(home.moviesTitle(), group);
@@ -113,6 +114,20 @@ private Q_SLOTS:
         QCOMPARE(home.latestMovies()->rowCount(), 0);
         QCOMPARE(home.moviesTitle(), u"Movies"_s);
         QVERIFY(home.hero().isEmpty());
+    }
+
+    // Each row waits only for its own lists: the series are shown while the movies still load.
+    void seriesRowDoesNotWaitForTheMovies()
+    {
+        CataloguePanel panel;
+        panel.route(u"get_vod_streams&category_id=2"_s, { .body = movieList(3, 0), .delayMs = 2000 });
+        AppModel model;
+        QVERIFY(connectTo(model, panel.source()).ok());
+        HomeController home(&model, noon);
+        home.loadRows();
+        QTRY_COMPARE(home.featuredSeries()->rowCount(), 2);
+        QCOMPARE(home.latestMovies()->rowCount(), 0);
+        QTRY_COMPARE(home.latestMovies()->rowCount(), 3);
     }
 
     // Lists that arrive after the source changed are not the new source's: they are dropped, and

@@ -86,6 +86,12 @@ private Q_SLOTS:
         QTest::addRow("empty names are skipped")
             << QStringList { QString(), u"Zoé"_s, QString() } << u"zo"_s << QStringList { u"Zoé"_s };
         QTest::addRow("only separators") << etoile << u" \t "_s << QStringList();
+        // Large catalogues are folded in runs of a few thousand names on several threads.
+        const QStringList filler = numbered(u"Other "_s, 4095);
+        QTest::addRow("names on both sides of a run's end") << filler + QStringList { u"Zoé 1"_s, u"Zoé 2"_s } + filler
+                + QStringList { u"Zoé 3"_s } << u"zoe"_s << QStringList { u"Zoé 1"_s, u"Zoé 2"_s, u"Zoé 3"_s };
+        QTest::addRow("a word never spans the names of two runs")
+            << filler + QStringList { u"ab"_s, u"cd"_s } << u"abcd"_s << QStringList();
     }
 
     // Channels, movies and series follow the same rules.

@@ -22,10 +22,21 @@ void NameIndex::append(QStringView name)
     m_text.append('\0');
 }
 
-void NameIndex::finish()
+void NameIndex::join(std::vector<NameIndex> &parts, qsizetype count)
 {
+    qsizetype bytes = 0;
+    for (const NameIndex &part : parts)
+        bytes += part.m_text.size();
+    m_text.reserve(bytes);
+    m_starts.reserve(size_t(count) + 1);
+    for (NameIndex &part : parts) {
+        const qsizetype offset = m_text.size();
+        for (const qsizetype start : part.m_starts)
+            m_starts.push_back(offset + start);
+        m_text.append(part.m_text);
+        part = NameIndex();
+    }
     m_starts.push_back(m_text.size());
-    m_text.squeeze();
 }
 
 qsizetype NameIndex::nameAt(qsizetype offset) const

@@ -18,7 +18,8 @@ template <class T> struct IndexedList {
     [[nodiscard]] static std::shared_ptr<const IndexedList> build(QList<T> list)
     {
         auto made = std::make_shared<IndexedList>();
-        made->names = NameIndex::build(list.size(), [&list](qsizetype i) { return QStringView(list[i].name); });
+        // Read from several threads: never through the detaching operator[].
+        made->names = NameIndex::build(list.size(), [&list](qsizetype i) { return QStringView(list.at(i).name); });
         made->items = std::move(list);
         return made;
     }

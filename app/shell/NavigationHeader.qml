@@ -46,6 +46,7 @@ Item {
         height: 44
 
         BackButton {
+            id: backButton
             objectName: "backButton"
             anchors.left: parent.left
             anchors.leftMargin: 8
@@ -56,10 +57,18 @@ Item {
             onClicked: header.back()
         }
 
+        // The inline title is centred when it fits between the back button and its mirror image;
+        // a longer one takes all the room the back button leaves before it is cut.
         Text {
+            id: inlineTitle
             objectName: "inlineTitle"
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, bar.width - 2 * (bar.width / 3 + 16))
+            readonly property real leftEdge: backButton.visible ? backButton.x + backButton.width + 8 : 16
+            readonly property real room: Math.max(0, bar.width - 16 - inlineTitle.leftEdge)
+            readonly property bool centred: inlineTitle.implicitWidth <= bar.width - 2 * inlineTitle.leftEdge
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, inlineTitle.room)
+            x: inlineTitle.centred ? (bar.width - inlineTitle.width) / 2
+                                   : inlineTitle.leftEdge + (inlineTitle.room - inlineTitle.width) / 2
             visible: !header.large
             elide: Text.ElideRight
             textFormat: Text.PlainText

@@ -3,6 +3,7 @@
 #include "text/tr.h"
 
 #include <QTest>
+#include <QTextBoundaryFinder>
 
 using SettingsRules::Row;
 using namespace Qt::StringLiterals;
@@ -172,6 +173,13 @@ private Q_SLOTS:
             QVERIFY(!blocks[0].body.contains(QStringLiteral("Apple")));
             QVERIFY(blocks[2].title.endsWith(QStringLiteral("libVLC")));
             QVERIFY(blocks[2].body.contains(QStringLiteral("LGPL 2.1")));
+            // The source address is never cut across two lines (as it was right after "https://").
+            const QString &body = blocks[2].body;
+            const qsizetype from = body.indexOf(QStringLiteral("https:"));
+            QVERIFY(from > 0);
+            QTextBoundaryFinder lines(QTextBoundaryFinder::Line, body);
+            lines.setPosition(from);
+            QCOMPARE(lines.toNextBoundary(), body.size());
         }
         QCOMPARE(LegalTexts::pageTitle(), QStringLiteral("Licenses and privacy"));
         QCOMPARE(LegalTexts::blocks()[3].title, QStringLiteral("Sora and Manrope fonts"));

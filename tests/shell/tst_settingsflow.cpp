@@ -97,6 +97,40 @@ private Q_SLOTS:
         QCOMPARE(app.model()->language(), u"fr"_s);
     }
 
+    // On a phone a navigation title is shown whole when its row has the room: the live tab's and,
+    // beside the back button, the legal page's.
+    void titlesTakeTheRoomTheirRowLeaves_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("live");
+        QTest::addColumn<QString>("legal");
+        QTest::addRow("fr") << u"fr"_s << u"TV en direct"_s << u"Licences et confidentialité"_s;
+        QTest::addRow("en") << u"en"_s << u"Live TV"_s << u"Licenses and privacy"_s;
+    }
+    void titlesTakeTheRoomTheirRowLeaves()
+    {
+        QFETCH(QString, language);
+        AppHarness app;
+        QVERIFY(openSettings(app, Source::demo()));
+        app.window()->resize(390, 844);
+        QTRY_COMPARE(app.find(u"mainTabs"_s)->width(), 390.0);
+        if (language == u"en"_s)
+            app.model()->changeLanguage(language);
+        else
+            QVERIFY(app.click(u"settingsButton"_s));
+        QVERIFY(settingsSettled(app));
+        QVERIFY(app.click(u"settingsLegal"_s));
+        QTRY_COMPARE(app.depth(u"home"_s), 3);
+        QVERIFY(app.waitUntilAtRest(u"home"_s));
+        QTEST(app.text(u"inlineTitle"_s), "legal");
+        QVERIFY(!app.property(u"inlineTitle"_s, "truncated").toBool());
+
+        QVERIFY(app.click(u"tabButton_live"_s));
+        QTRY_VERIFY(app.find(u"liveView"_s));
+        QTEST(app.text(u"inlineTitle"_s), "live");
+        QVERIFY(!app.property(u"inlineTitle"_s, "truncated").toBool());
+    }
+
     void clearingEmptiesTheLibraryOnDisk()
     {
         AppHarness app;

@@ -15,6 +15,14 @@ const QString filmsDomain = QStringLiteral("blender.org");
 const QString soraNotice = QStringLiteral("© 2019-2020 The Sora Project Authors");
 const QString manropeNotice = QStringLiteral("© 2018-2020 Mikhail Sharanda");
 
+// An address as one unbreakable word: a word joiner after each slash, where line breaking would
+// otherwise cut it (right after "https://").
+QString unbroken(const QString &address)
+{
+    QString text = address;
+    return text.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
+}
+
 Block privacy()
 {
     return { Tr::pick(QStringLiteral("Confidentialité"), QStringLiteral("Privacy")),
@@ -55,9 +63,10 @@ Block playback()
     const QString named = engine + QStringLiteral(", ") + engineNotice;
     return { Tr::pick(QStringLiteral("Lecture vidéo : "), QStringLiteral("Video playback: ")) + engine,
         Tr::pick(QStringLiteral("Lecture assurée par ") + named
-                + QStringLiteral(", distribué sous licence GNU LGPL 2.1. Code source : ") + engineSource,
+                + QStringLiteral(", distribué sous licence GNU LGPL 2.1. Code source : ") + unbroken(engineSource),
             QStringLiteral("Playback by ") + named
-                + QStringLiteral(", distributed under the GNU LGPL 2.1 license. Source code: ") + engineSource) };
+                + QStringLiteral(", distributed under the GNU LGPL 2.1 license. Source code: ")
+                + unbroken(engineSource)) };
 }
 
 Block fonts()

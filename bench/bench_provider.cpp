@@ -1,9 +1,11 @@
-// A whole provider end to end: 20,000 channels, 200,000 movies and 20,000 series served on 127.0.0.1,
-// and the same catalogue as one playlist. The repository loads them from the network (cold) and
-// from its disk cache (warm) while a 5 ms timer on the GUI thread measures the longest gap between
-// its ticks, and the process's peak memory during each load (the provider's bodies wait in files, so
-// that figure is the app's own). Each time comes with a baseline timed in the same run: simdjson
-// loading and parsing the movie reply, and reading the playlist file and counting its lines.
+// A whole provider end to end: 20,000 channels, 200,000 movies and 20,000 series served on
+// 127.0.0.1, the same catalogue as one playlist, and a playlist of 520,045 entries (every episode
+// listed). The repository loads them from the network (cold) and from its disk cache (warm) while a
+// 5 ms timer on the GUI thread measures the longest gap between its ticks; the process's peak
+// memory during each load and its resident size with the repository still holding what it loaded
+// ("kept MB") are reported (the provider's bodies wait in files, so those figures are the app's own).
+// Each time comes with a baseline timed in the same run: simdjson loading and parsing the movie
+// reply, and reading the playlist file and counting its lines.
 
 #include "benchrun.h"
 #include "common/disposal.h"
@@ -33,6 +35,8 @@ constexpr int channelCount = 20000;
 constexpr int movieCount = 200000;
 constexpr int seriesCount = 20000;
 constexpr int playlistEntries = 240000;
+// A playlist the size of a large provider's whole catalogue with every episode listed.
+constexpr int largePlaylistEntries = 520045;
 
 LoopbackProvider &provider()
 {
@@ -45,6 +49,7 @@ LoopbackProvider &provider()
         made->setBody("get_vod_streams", XtreamGen::vodStreamsReply(movieCount));
         made->setBody("get_series", XtreamGen::seriesReply(seriesCount));
         made->setBody("/playlist.m3u", PlaylistGen::playlist(playlistEntries).toUtf8());
+        made->setBody("/large.m3u", PlaylistGen::playlist(largePlaylistEntries).toUtf8());
         made->start();
         releaseFreeMemory();
         return made;
@@ -65,9 +70,9 @@ void simdjsonParse()
     benchmark::DoNotOptimize(doc.value_unsafe());
 }
 
-void readAndCountLines()
+void readAndCountLines(const QByteArray &key)
 {
-    QFile file(provider().bodyPath("/playlist.m3u"));
+    QFile file(provider().bodyPath(key));
     if (!file.open(QIODevice::ReadOnly))
         std::abort();
     const QByteArray bytes = file.readAll();
@@ -78,7 +83,12 @@ void readAndCountLines()
     benchmark::DoNotOptimize(lines);
 }
 
-enum class Kind { Xtream, Playlist };
+enum class Kind { Xtream, Playlist, LargePlaylist };
+
+QByteArray playlistKey(Kind kind)
+{
+    return kind == Kind::LargePlaylist ? "/large.m3u" : "/playlist.m3u";
+}
 
 // The body a load of that kind downloads: its size and items, counted in it.
 std::pair<qint64, qint64> inputOf(Kind kind)
@@ -87,32 +97,42 @@ std::pair<qint64, qint64> inputOf(Kind kind)
         const QByteArray body = provider().body(key);
         return std::pair { qint64(body.size()), count(body) };
     };
-    static const auto xtream = measure("get_vod_streams", &BenchRun::replyObjects);
-    static const auto playlist = measure("/playlist.m3u", &BenchRun::playlistEntries);
-    return kind == Kind::Xtream ? xtream : playlist;
+    if (kind == Kind::Xtream) {
+        static const auto xtream = measure("get_vod_streams", &BenchRun::replyObjects);
+        return xtream;
+    }
+    return measure(playlistKey(kind), &BenchRun::playlistEntries);
 }
 
 Source sourceOf(Kind kind)
 {
-    if (kind == Kind::Playlist)
-        return Source::playlist(provider().base() + QStringLiteral("/playlist.m3u"));
+    if (kind != Kind::Xtream)
+        return Source::playlist(provider().base() + QString::fromLatin1(playlistKey(kind)));
     return Source::xtream(XtreamAccount { provider().base(), QStringLiteral("user"), QStringLiteral("pass") });
 }
+
+struct Loaded {
+    qsizetype movies = 0;
+    double longestGap = 0;
+    // Resident size with the repository still holding what it loaded.
+    double keptMB = 0;
+};
 
 // allMovies through a fresh repository (its cache cleared first when cold): the result, and the
 // GUI thread's longest gap while it loaded. As the app must, the list's last reference is dropped on
 // the pool, after Qt's own.
-std::pair<qsizetype, double> loadAllMovies(const Source &source, const QString &cache, bool cold)
+Loaded loadAllMovies(const Source &source, const QString &cache, bool cold)
 {
     auto repo = Repository::create(source, HTTPClient::shared(), cache);
     if (cold)
         repo->clearCache();
     auto [result, longest] = GuiProbe::run(repo->allMovies(false));
     const qsizetype count = result ? result.value().size() : 0;
+    const double kept = PeakMemory::currentMB();
     repo.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Disposal::later(std::move(result));
-    return { count, longest };
+    return { count, longest, kept };
 }
 
 // Cold from the network or warm from the disk cache. Reports the time, its ratio to the baseline,
@@ -121,12 +141,13 @@ void allMovies(benchmark::State &state, Kind kind, bool warm)
 {
     QTemporaryDir cache;
     const Source source = sourceOf(kind);
-    if (warm && loadAllMovies(source, cache.path(), true).first == 0)
+    if (warm && loadAllMovies(source, cache.path(), true).movies == 0)
         state.SkipWithError("the first load failed");
-    const std::function<void()> baseline
-        = kind == Kind::Xtream ? std::function<void()>(simdjsonParse) : std::function<void()>(readAndCountLines);
+    const std::function<void()> baseline = kind == Kind::Xtream ? std::function<void()>(simdjsonParse)
+                                                                : [kind] { readAndCountLines(playlistKey(kind)); };
     double gap = 0;
     double peak = 0;
+    double kept = 0;
     qsizetype movies = 0;
     QThreadPool::globalInstance()->waitForDone();
     releaseFreeMemory();
@@ -135,9 +156,10 @@ void allMovies(benchmark::State &state, Kind kind, bool warm)
         state, baseline,
         [&] {
             PeakMemory::reset();
-            const auto [count, longest] = loadAllMovies(source, cache.path(), !warm);
-            movies = count;
-            gap = std::max(gap, longest);
+            const Loaded loaded = loadAllMovies(source, cache.path(), !warm);
+            movies = loaded.movies;
+            gap = std::max(gap, loaded.longestGap);
+            kept = std::max(kept, loaded.keptMB);
             peak = std::max(peak, PeakMemory::peakMB());
         },
         // What a load left to the pool is gone before the next is measured, outside the clock.
@@ -149,6 +171,7 @@ void allMovies(benchmark::State &state, Kind kind, bool warm)
     state.counters["movies"] = double(movies);
     state.counters["GUI gap ms"] = gap;
     state.counters["peak MB"] = peak;
+    state.counters["kept MB"] = kept;
     state.counters["before MB"] = before;
     BenchRun::input(state, inputOf(kind).first, inputOf(kind).second);
 }
@@ -178,6 +201,10 @@ BENCHMARK_CAPTURE(allMovies, playlistCold, Kind::Playlist, false)
     ->UseManualTime()
     ->Iterations(1);
 BENCHMARK_CAPTURE(allMovies, playlistWarm, Kind::Playlist, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(allMovies, largePlaylistWarm, Kind::LargePlaylist, true)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);

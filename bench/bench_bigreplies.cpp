@@ -1,7 +1,10 @@
 // Peak memory of large replies: a guide of about 1 GB (plain, gzip file, gzip-coded) downloaded and
 // read through the repository, and in-memory replies at and beyond the client's bound (a plain
-// body, a gzip bomb, coded or as a gzip file). Each case runs in a fresh process, so its peak resident size (VmHWM) is
-// its own; the server is another process that generates the bodies as it sends them.
+// body, a gzip bomb, coded or as a gzip file), and hostile bodies read through the repository as a
+// playlist, an Xtream list and a guide (each should peak at no more than about 1.25 times the 512 MiB
+// body bound, a guide's time linear in its size). Each case runs in a fresh process, so its peak
+// resident size (VmHWM) is its own; the server is another process that generates the bodies as it
+// sends them.
 //
 // NUVO_BENCH_GUIDE_MB sets the guide's size (default 1024).
 

@@ -35,5 +35,9 @@ Column {
         boundsBehavior: Flickable.StopAtBounds
         keyNavigationEnabled: true
         highlightFollowsCurrentItem: false
+
+        HorizontalWheel {
+            view: view
+        }
     }
 }

@@ -24,6 +24,10 @@ ListView {
     keyNavigationEnabled: true
     highlightFollowsCurrentItem: false
 
+    HorizontalWheel {
+        view: root
+    }
+
     // A focus scope, so that the list's key navigation hands focus to the chip's button.
     delegate: FocusScope {
         id: cell

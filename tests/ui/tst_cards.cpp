@@ -12,6 +12,7 @@
 #include <QQuickView>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Nuvoro_UIPlugin)
@@ -188,6 +189,36 @@ private Q_SLOTS:
         QVERIFY(chip->property("focused").toBool());
         QTest::keyClick(m_view, Qt::Key_Return);
         QCOMPARE(chips->property("selection").toString(), QStringLiteral("c3"));
+    }
+
+    // A mouse's vertical wheel scrolls a horizontal row or chip bar sideways; at the row's start
+    // a wheel back is left to the page around it.
+    void verticalWheelScrollsSideways_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("card row") << QStringLiteral("row");
+        QTest::addRow("chip bar") << QStringLiteral("chips");
+    }
+    void verticalWheelScrollsSideways()
+    {
+        QFETCH(QString, name);
+        QQuickItem *bar = item(qPrintable(name));
+        auto *view = name == u"row" ? bar->property("view").value<QQuickItem *>() : bar;
+        const QPointF at = view->mapToScene(QPointF(view->width() / 2, view->height() / 2));
+        const auto wheel = [&](int dy) {
+            QWheelEvent event(at, m_view->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(m_view, &event);
+            return event.isAccepted();
+        };
+        for (int i = 0; i < 100 && wheel(120); ++i) { } // back to the start
+        const qreal start = view->property("contentX").toReal();
+        QVERIFY(wheel(-120));
+        QTRY_VERIFY(view->property("contentX").toReal() > start + 50);
+        QVERIFY(wheel(120));
+        QTRY_COMPARE(view->property("contentX").toReal(), start);
+        QVERIFY(!wheel(120));
+        QCOMPARE(view->property("contentX").toReal(), start);
     }
 
     void lookAtIt()

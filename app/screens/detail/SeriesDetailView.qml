@@ -147,6 +147,7 @@ FocusScope {
                 }
 
                 Flickable {
+                    id: seasonChips
                     objectName: "seasonChips"
                     visible: detail.state === "ready" && detail.seasons.length >= 2
                     width: body.width
@@ -155,6 +156,10 @@ FocusScope {
                     flickableDirection: Flickable.HorizontalFlick
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
+
+                    HorizontalWheel {
+                        view: seasonChips
+                    }
 
                     Row {
                         id: chips

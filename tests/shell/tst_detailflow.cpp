@@ -169,6 +169,11 @@ private Q_SLOTS:
         QVERIFY(app.waitUntilShown(u"watchedBadge"_s));
         QVERIFY(app.waitUntilGone(u"fromStartButton"_s));
         QCOMPARE(app.property(u"playButton"_s, "title").toString(), u"Play"_s);
+        // The star flips back with the next click; the watched mark stays.
+        QVERIFY(app.click(u"favoriteButton"_s));
+        QTRY_VERIFY(!app.model()->library()->data().isFavorite(u"vod:42"_s));
+        QTRY_COMPARE(app.property(u"favoriteButton"_s, "systemImage").toString(), u"star"_s);
+        QVERIFY(app.find(u"watchedBadge"_s));
 
         app.key(Qt::Key_Escape);
         QTRY_COMPARE(app.depth(u"home"_s), 1);

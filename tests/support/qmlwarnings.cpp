@@ -20,6 +20,7 @@ constexpr QLatin1StringView allowed[] = {
     // Qt's own notice that a picture did not load; tests serve missing and broken pictures on
     // purpose and assert what is shown instead.
     "QML Image: "_L1,
+    "QML QQuickImage*: "_L1, // the same notice where the item is known only by its C++ type
 };
 
 // What the engine says about the QML it runs carries no category of its own, so it is known by

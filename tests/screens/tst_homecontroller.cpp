@@ -148,23 +148,22 @@ private Q_SLOTS:
         QFETCH(QString, slowRoute);
         QFETCH(QByteArray, lateList);
         CataloguePanel panel;
-        panel.route(slowRoute, { .body = lateList, .delayMs = 1000 });
+        panel.route(slowRoute, { .body = lateList, .delayMs = 2000 });
         AppModel model;
         QVERIFY(connectTo(model, panel.source()).ok());
         HomeController home(&model, noon);
         home.loadRows();
         QTRY_COMPARE(panel.count(slowAction), 1);
         QVERIFY(connectTo(model, Source::demo()).ok());
-        QTRY_VERIFY(!home.rows()->latestMovies().isEmpty());
-        QTRY_VERIFY(!home.rows()->featuredSeries().isEmpty());
+        // The demo's own rows, whatever the panel had shown before the change.
+        QTRY_VERIFY(
+            !home.rows()->latestMovies().isEmpty() && !titles(home.rows()->latestMovies()).contains(u"Film 0"_s));
+        QTRY_COMPARE(seriesTitles(home.rows()->featuredSeries()), seriesTitles(Demo::series()));
         const QStringList demoMovies = titles(home.rows()->latestMovies());
-        const QStringList demoSeries = seriesTitles(home.rows()->featuredSeries());
-        QVERIFY(!demoMovies.contains(u"Film 0"_s));
-        QVERIFY(!demoSeries.contains(u"Late"_s));
         // The panel's late answer, for the source no longer in use, changes nothing.
-        QTest::qWait(1100);
+        QTest::qWait(2100);
         QCOMPARE(titles(home.rows()->latestMovies()), demoMovies);
-        QCOMPARE(seriesTitles(home.rows()->featuredSeries()), demoSeries);
+        QCOMPARE(seriesTitles(home.rows()->featuredSeries()), seriesTitles(Demo::series()));
         QCOMPARE(home.rows()->loadedFor(), Source::demo().cacheKey());
     }
 

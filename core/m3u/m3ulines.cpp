@@ -154,7 +154,7 @@ void readTagLine(QStringView line, LineState &s, std::optional<QString> &epgURL,
     }
 }
 
-void endEntry(LineState &s, const QString &fallbackGroup)
+void resetEntry(LineState &s, const QString &fallbackGroup)
 {
     s.pending = false;
     s.name = QString();
@@ -171,7 +171,7 @@ void readAddressLine(QStringView line, LineState &s, const M3ULines::EntrySink &
         onEntry(M3UEntry {
             s.name.isEmpty() ? untitled() : s.name, line.toString(), s.logo, s.group, s.tvgId, s.num, s.userAgent });
     }
-    endEntry(s, fallbackGroup);
+    resetEntry(s, fallbackGroup);
 }
 
 } // namespace
@@ -181,16 +181,38 @@ namespace M3ULines
 
 std::optional<QString> read(QStringView text, const EntrySink &onEntry, bool startsPlaylist)
 {
+    return Reader(startsPlaylist).read(text, onEntry);
+}
+
+struct Reader::State {
+    LineState lines;
+};
+
+Reader::Reader(bool startsPlaylist)
+    : m_state(std::make_unique<State>())
+    , m_startsPlaylist(startsPlaylist)
+{
+    m_state->lines.group = defaultGroup();
+}
+
+Reader::~Reader() = default;
+
+void Reader::endEntry()
+{
+    resetEntry(m_state->lines, defaultGroup());
+}
+
+std::optional<QString> Reader::read(QStringView text, const EntrySink &onEntry)
+{
     // A byte-order mark would hide the header line (and its guide address) behind it.
-    if (startsPlaylist && text.startsWith(QChar(0xFEFF)))
+    if (std::exchange(m_startsPlaylist, false) && text.startsWith(QChar(0xFEFF)))
         text = text.sliced(1);
     const QString fallbackGroup = defaultGroup();
     std::optional<QString> epgURL;
-    LineState state;
-    state.group = fallbackGroup;
+    LineState &state = m_state->lines;
     forEachLine(text, [&](QStringView raw) {
         if (raw.size() > maxLineChars) {
-            endEntry(state, fallbackGroup);
+            resetEntry(state, fallbackGroup);
             return;
         }
         const QStringView line = UnicodeText::trimmedWhitespace(raw);

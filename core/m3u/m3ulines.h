@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The line reader of playlists: entries are handed over one by one as their address lines come,
@@ -20,5 +21,26 @@ inline constexpr qsizetype maxLineChars = 1 << 20;
 // Reads every line of the playlist; returns the guide address of its header. A text that does not
 // start the playlist (a later piece of it) keeps a leading byte-order mark as a character.
 std::optional<QString> read(QStringView text, const EntrySink &onEntry, bool startsPlaylist = true);
+
+// The same over a playlist handed over in texts of whole lines, one after the other: the entry
+// under way carries over from one text to the next, so none of them has to be kept.
+class Reader
+{
+public:
+    explicit Reader(bool startsPlaylist = true);
+    ~Reader();
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    // The guide address of a header among these lines, if one has one.
+    std::optional<QString> read(QStringView text, const EntrySink &onEntry);
+    // Ends the entry under way without making it, as a line too long does.
+    void endEntry();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+    bool m_startsPlaylist;
+};
 
 } // namespace M3ULines

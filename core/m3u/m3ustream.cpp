@@ -229,7 +229,6 @@ M3UCatalog M3UStream::finish()
         submit(last, last);
     }
     settle(1);
-    readSeam();
     return m_builder->finish(std::move(m_guide));
 }
 
@@ -315,19 +314,18 @@ void M3UStream::settle(qsizetype limit)
 
 void M3UStream::place(Done &&done)
 {
-    m_seam += done.head;
-    if (done.cut)
+    readSeam(done.head);
+    if (done.cut) {
         placeEntries(done);
-    // The line reader drops a line too long and ends the entry under way there, as after an
-    // address line: what precedes it is read on its own.
+        readSeam(done.tail);
+    }
+    // The line reader drops a line too long and ends the entry under way there.
     if (done.endsBeforeLongLine)
-        readSeam();
+        m_seam.endEntry();
 }
 
 void M3UStream::placeEntries(Done &done)
 {
-    readSeam();
-    m_seam = std::move(done.tail);
     // The ids' slots are asked for a few entries ahead: placing is the one part done in order.
     constexpr size_t ahead = 8;
     std::vector<Prepared> &entries = done.entries;
@@ -344,13 +342,11 @@ void M3UStream::placeEntries(Done &done)
         m_shared->placed.push_back(std::move(entries));
 }
 
-void M3UStream::readSeam()
+void M3UStream::readSeam(QStringView lines)
 {
     Preparer preparer;
-    std::optional<QString> guide = M3ULines::read(
-        m_seam, [&](M3UEntry &&entry) { m_builder->add(preparer.prepare(entry)); }, m_seamStartsPlaylist);
+    std::optional<QString> guide
+        = m_seam.read(lines, [&](M3UEntry &&entry) { m_builder->add(preparer.prepare(entry)); });
     if (guide)
         m_guide = std::move(guide);
-    m_seamStartsPlaylist = false;
-    m_seam.clear();
 }

@@ -60,7 +60,8 @@ private:
     void settle(qsizetype limit);
     void place(Done &&done);
     void placeEntries(Done &done);
-    void readSeam();
+    // Lines around the pieces' cuts, read in playlist order as they are placed.
+    void readSeam(QStringView lines);
 
     std::shared_ptr<Shared> m_shared;
     std::unique_ptr<M3UBuild::Builder> m_builder;
@@ -72,8 +73,7 @@ private:
     bool m_skipping = false;
     qint64 m_submitted = 0;
     qint64 m_placed = 0;
-    // The lines between the last address line of the pieces placed and the next piece's first.
-    QString m_seam;
-    bool m_seamStartsPlaylist = true;
+    // Reads the lines between the last address line of each piece and the next piece's first.
+    M3ULines::Reader m_seam;
     std::optional<QString> m_guide;
 };

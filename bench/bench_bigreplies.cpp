@@ -344,16 +344,19 @@ Outcome readLive(quint16 port, const QString &path, bool xtream)
     return outcome;
 }
 
-// Zero bytes handed straight to the streamed playlist reader, a MiB at a time.
-Outcome streamZeros(qint64 size)
+// `unit` repeated to `size` bytes, handed straight to the streamed playlist reader a MiB at a time.
+Outcome streamPlaylist(qint64 size, const QByteArray &unit)
 {
+    QByteArray block;
+    while (block.size() < MiB)
+        block += unit;
     Outcome outcome;
     outcome.baseKB = peakKB();
     QElapsedTimer clock;
     clock.start();
     M3UStream stream;
     for (qint64 left = size; left > 0; left -= MiB)
-        stream.push(QByteArray(std::min(left, MiB), '\0'));
+        stream.push(block.first(std::min(left, MiB)));
     const M3UCatalog catalog = stream.finish();
     outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
     outcome.amount = catalog.live.size() + catalog.movies.size() + catalog.series.size();
@@ -496,13 +499,19 @@ void registerAll()
         }
     }
     hostile("hostile/list_bomb_open_array_500MiB", QStringLiteral("/hostile/array/500"), 500, 1);
-    benchmark::RegisterBenchmark("hostile/playlist_stream_zeros_500MiB",
-        [](benchmark::State &state) {
-            runInChild(state, { 500 * MiB, 1 }, [](quint16) { return streamZeros(500 * MiB); });
-        })
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kSecond);
+    // Zero bytes (no line break at all), and tag lines with no address line (nothing to place).
+    const std::pair<const char *, QByteArray> streamed[]
+        = { { "hostile/playlist_stream_zeros_500MiB", QByteArray(1, '\0') },
+              { "hostile/playlist_stream_tag_lines_500MiB", QByteArray("#EXTINF:-1,x\n") } };
+    for (const auto &[name, unit] : streamed) {
+        benchmark::RegisterBenchmark(name,
+            [unit](benchmark::State &state) {
+                runInChild(state, { 500 * MiB, 1 }, [unit](quint16) { return streamPlaylist(500 * MiB, unit); });
+            })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
+    }
     for (const int mib : { 10, 50 }) {
         hostile("hostile/guide_nested_" + std::to_string(mib) + "MiB",
             QStringLiteral("/hostile/nested/%1/epg.xml").arg(mib), mib, 2);

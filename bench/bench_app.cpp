@@ -43,14 +43,17 @@ constexpr int firstSeriesCount = 700;
 constexpr int relaunches = 3;
 constexpr int waitMs = 120000;
 
+// As providers do, the last category of each kind is for adults, which the app hides by default.
 QByteArray movieCategory(int id)
 {
+    if (id == 60)
+        return "XXX Adult";
     return id == 1 ? "Nouveaut\\u00e9s" : "Films " + QByteArray::number(id);
 }
 
 QByteArray seriesCategory(int id)
 {
-    return "Shows " + QByteArray::number(id);
+    return id == 29 ? "XXX Adult" : "Shows " + QByteArray::number(id);
 }
 
 QByteArray liveCategory(int id)

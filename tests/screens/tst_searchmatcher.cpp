@@ -121,6 +121,23 @@ private Q_SLOTS:
         QCOMPARE(namesOf(search(mixed, {}, {}, u"match"_s).channels), numbered(u"Match "_s, 40));
     }
 
+    // Items of categories left out are never found, and the caps count only the others.
+    void leftOutCategories()
+    {
+        QList<Movie> movies = named<Movie>(numbered(u"Match "_s, 130));
+        for (qsizetype i = 0; i < movies.size(); ++i)
+            movies[i].categoryId = i % 2 ? u"adult"_s : u"films"_s;
+        const SearchSnapshot snapshot { {}, MovieIndex::build(movies, { u"adult"_s }), {} };
+        QStringList expected;
+        for (int i = 0; i < 120; i += 2)
+            expected.append(u"Match %1"_s.arg(i));
+        QCOMPARE(namesOf(SearchMatcher::match(snapshot, TextTools::queryWords(u"match"_s)).movies), expected);
+        QCOMPARE(namesOf(SearchMatcher::match(snapshot, TextTools::queryWords(u"match 3"_s)).movies),
+            QStringList({ u"Match 30"_s, u"Match 32"_s, u"Match 34"_s, u"Match 36"_s, u"Match 38"_s }));
+        // A category that holds nothing leaves every item findable.
+        QCOMPARE(MovieIndex::build(movies, { u"none"_s })->names.size(), 130);
+    }
+
     void tooShort_data()
     {
         QTest::addColumn<QString>("query");

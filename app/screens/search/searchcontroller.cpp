@@ -43,13 +43,6 @@ QCoro::Task<HiddenCategories> hiddenCategories(std::shared_ptr<Repository> repo,
     co_return hidden;
 }
 
-template <class T> QList<T> without(QList<T> items, const QSet<QString> &categories)
-{
-    if (!categories.isEmpty())
-        items.removeIf([&categories](const T &item) { return categories.contains(item.categoryId); });
-    return items;
-}
-
 struct Catalogs {
     std::shared_ptr<const MovieIndex> movies;
     std::shared_ptr<const SeriesIndex> series;
@@ -195,8 +188,8 @@ QCoro::Task<> SearchController::loadCatalogs()
     auto job
         = QtConcurrent::run([movieList = std::move(movieList), seriesList = std::move(seriesList), hidden]() mutable {
               return Catalogs {
-                  MovieIndex::build(without(std::move(movieList), hidden.vod)),
-                  SeriesIndex::build(without(std::move(seriesList), hidden.series)),
+                  MovieIndex::build(std::move(movieList), hidden.vod),
+                  SeriesIndex::build(std::move(seriesList), hidden.series),
               };
           });
     Catalogs catalogs = co_await job;

@@ -14,7 +14,7 @@ QList<T> matching(const std::shared_ptr<const IndexedList<T>> &index, const QStr
     const QList<qsizetype> rows = index->names.match(words, cap);
     out.reserve(rows.size());
     for (const qsizetype row : rows)
-        out.append(index->items[row]);
+        out.append(index->found(row));
     return out;
 }
 

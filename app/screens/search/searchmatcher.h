@@ -6,21 +6,49 @@
 #include "nameindex.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QStringView>
 #include <memory>
+#include <optional>
+#include <vector>
 
 // One kind of item with its display names folded; built once, then only read, from any thread.
 template <class T> struct IndexedList {
+    // The list as loaded, still shared with whoever else holds it.
     QList<T> items;
+    // The rows of `items` that can be found, in order, when some are left out; absent when all can.
+    // Leaving rows out this way costs a number per row, where a filtered copy of a large catalogue
+    // would cost a whole item per row.
+    std::optional<std::vector<qsizetype>> rows;
+    // The names of the rows that can be found, in order.
     NameIndex names;
 
-    [[nodiscard]] static std::shared_ptr<const IndexedList> build(QList<T> list)
+    // The item of a position in `names`.
+    [[nodiscard]] const T &found(qsizetype position) const
+    {
+        return items.at(rows ? (*rows)[size_t(position)] : position);
+    }
+
+    // Every item can be found, except those of the categories left out.
+    [[nodiscard]] static std::shared_ptr<const IndexedList> build(
+        QList<T> list, const QSet<QString> &leftOutCategories = {})
     {
         auto made = std::make_shared<IndexedList>();
-        // Read from several threads: never through the detaching operator[].
-        made->names = NameIndex::build(list.size(), [&list](qsizetype i) { return QStringView(list.at(i).name); });
         made->items = std::move(list);
+        const QList<T> &items = made->items;
+        if (!leftOutCategories.isEmpty()) {
+            std::vector<qsizetype> rows;
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                if (!leftOutCategories.contains(items.at(i).categoryId))
+                    rows.push_back(i);
+            }
+            if (qsizetype(rows.size()) < items.size())
+                made->rows = std::move(rows);
+        }
+        // Read from several threads: found() never goes through the detaching operator[].
+        const qsizetype count = made->rows ? qsizetype(made->rows->size()) : items.size();
+        made->names = NameIndex::build(count, [&made](qsizetype i) { return QStringView(made->found(i).name); });
         return made;
     }
 };

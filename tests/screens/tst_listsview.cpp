@@ -279,6 +279,45 @@ private Q_SLOTS:
         QTRY_VERIFY(cardsCentred(grid, 4));
     }
 
+    // Started again on a list tab, the app lays the page out as when the tab is chosen by hand: the
+    // chips under the navigation bar, the header under the chips (the page is built hidden, behind
+    // the launch, and a grid taller than the screen does not follow its header by itself).
+    void relaunchOnTheTab_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addRow("movies") << Kind::Movies;
+        QTest::addRow("series") << Kind::Series;
+    }
+    void relaunchOnTheTab()
+    {
+        QFETCH(Kind, kind);
+        ListsServer server;
+        serveSmall(server);
+        QList<ListsServer::Item> screenfuls { { u"Heat"_s } };
+        for (int i = 1; i < 80; ++i)
+            screenfuls.append({ u"Film %1"_s.arg(i) });
+        server.setItems(u"1"_s, screenfuls);
+        AppHarness app;
+        QVERIFY(signIn(app, server, u"fr"_s));
+        QVERIFY(app.click(u"tabButton_"_s + tabOf(kind)));
+        QTRY_COMPARE_WITH_TIMEOUT(firstCardTitle(app), u"Heat"_s, waitMs);
+        const auto top = [&app](const QString &name) {
+            QQuickItem *item = app.find(name);
+            return item ? item->mapToScene(QPointF(0, 0)).y() : -1.0;
+        };
+        const qreal chipsByHand = top(u"chips"_s);
+        const qreal headerByHand = top(u"headerTitle"_s);
+        QQuickItem *bar = app.find(u"inlineTitle"_s);
+        QVERIFY(chipsByHand >= bar->mapToScene(QPointF(0, bar->height())).y());
+        QVERIFY(headerByHand > chipsByHand);
+
+        QVERIFY(app.relaunch());
+        QVERIFY(app.waitUntilShown(u"mainTabs"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(firstCardTitle(app), u"Heat"_s, waitMs);
+        QTRY_COMPARE(top(u"chips"_s), chipsByHand);
+        QCOMPARE(top(u"headerTitle"_s), headerByHand);
+    }
+
     // The sort menu names the active order, checks it, and the grid shows it.
     void sortMenu_data()
     {

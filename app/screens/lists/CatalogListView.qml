@@ -44,6 +44,21 @@ FocusScope {
         topMargin: 10
         bottomMargin: 10
 
+        // A grid at its top stays there when its header changes height: the view does not follow a
+        // header that grows once cards exist, as when a page built hidden (the app started on this
+        // tab) lays its header out only when shown.
+        property real headerLaidOut: 0
+        onHeaderItemChanged: grid.headerLaidOut = grid.headerItem ? grid.headerItem.height : 0
+        Connections {
+            target: grid.headerItem
+            function onHeightChanged() {
+                const height = grid.headerItem.height;
+                if (grid.contentY <= -grid.headerLaidOut - grid.topMargin + 0.5)
+                    grid.contentY = -height - grid.topMargin;
+                grid.headerLaidOut = height;
+            }
+        }
+
         // The header sits in the grid's content, which the grid shifts by its margins: drawn back to
         // the view's edge.
         header: Item {

@@ -116,20 +116,6 @@ private Q_SLOTS:
         QVERIFY(home.hero().isEmpty());
     }
 
-    // Each row waits only for its own lists: the series are shown while the movies still load.
-    void seriesRowDoesNotWaitForTheMovies()
-    {
-        CataloguePanel panel;
-        panel.route(u"get_vod_streams&category_id=2"_s, { .body = movieList(3, 0), .delayMs = 2000 });
-        AppModel model;
-        QVERIFY(connectTo(model, panel.source()).ok());
-        HomeController home(&model, noon);
-        home.loadRows();
-        QTRY_COMPARE(home.featuredSeries()->rowCount(), 2);
-        QCOMPARE(home.latestMovies()->rowCount(), 0);
-        QTRY_COMPARE(home.latestMovies()->rowCount(), 3);
-    }
-
     // Lists that arrive after the source changed are not the new source's: they are dropped, and
     // the new source gets its own rows.
     void sourceChangeDuringTheLoad_data()

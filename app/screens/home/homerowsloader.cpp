@@ -27,48 +27,37 @@ QCoro::Task<> HomeRowsLoader::load()
     if (m_loadedFor == key)
         co_return;
     m_loadedFor = key;
-    // Every request of this run goes to this repository, which the run keeps alive. Neither row
-    // waits for the other's lists: one whose lists are at hand is shown at once.
+    // Every request of this run goes to this repository, which the run keeps alive.
     const std::shared_ptr<Repository> repo = m_app->repo();
-    auto movies = loadMovies(repo, key);
-    auto series = loadSeries(repo, key);
-    co_await std::move(movies);
-    co_await std::move(series);
-}
-
-QCoro::Task<> HomeRowsLoader::loadMovies(std::shared_ptr<Repository> repo, QString key)
-{
     QPointer<HomeRowsLoader> self(this);
-    const auto categories = co_await repo->vodCategories(false);
-    if (!self || !categories.ok() || !stillCurrent(key))
-        co_return;
-    const QList<Category> visible = m_app->visible(categories.value());
-    const qsizetype chosen = HomeRules::newReleasesCategory(visible);
-    if (chosen < 0)
-        co_return;
-    const Category category = visible[chosen];
-    auto movies = co_await repo->movies(category.id, false);
-    if (!self || !movies.ok() || !stillCurrent(key))
-        co_return;
-    // A category can be a whole catalogue: it is ordered, and its order freed, on a worker.
-    auto job = QtConcurrent::run([list = std::move(movies).value()] {
-        return CatalogSorting::sorted(list, CatalogSort::recent).mid(0, HomeRules::rowLength);
-    });
-    QList<Movie> latest = co_await job;
+
+    const auto movieCategories = co_await repo->vodCategories(false);
+    if (self && movieCategories.ok() && stillCurrent(key)) {
+        const QList<Category> visible = m_app->visible(movieCategories.value());
+        const qsizetype chosen = HomeRules::newReleasesCategory(visible);
+        if (chosen >= 0) {
+            const Category category = visible[chosen];
+            auto movies = co_await repo->movies(category.id, false);
+            if (self && movies.ok() && stillCurrent(key)) {
+                // A category can be a whole catalogue: it is ordered, and its order freed, on a worker.
+                auto job = QtConcurrent::run([list = std::move(movies).value()] {
+                    return CatalogSorting::sorted(list, CatalogSort::recent).mid(0, HomeRules::rowLength);
+                });
+                QList<Movie> latest = co_await job;
+                if (self && stillCurrent(key)) {
+                    m_moviesGroup = category.name;
+                    m_latestMovies = std::move(latest);
+                    Q_EMIT moviesChanged();
+                }
+            }
+        }
+    }
     if (!self || !stillCurrent(key))
         co_return;
-    m_moviesGroup = category.name;
-    m_latestMovies = std::move(latest);
-    Q_EMIT moviesChanged();
-}
-
-QCoro::Task<> HomeRowsLoader::loadSeries(std::shared_ptr<Repository> repo, QString key)
-{
-    QPointer<HomeRowsLoader> self(this);
-    const auto categories = co_await repo->seriesCategories(false);
-    if (!self || !categories.ok() || !stillCurrent(key))
+    const auto seriesCategories = co_await repo->seriesCategories(false);
+    if (!self || !seriesCategories.ok() || !stillCurrent(key))
         co_return;
-    const QList<Category> visible = m_app->visible(categories.value());
+    const QList<Category> visible = m_app->visible(seriesCategories.value());
     if (visible.isEmpty())
         co_return;
     auto series = co_await repo->series(visible.first().id, false);

@@ -7,12 +7,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
 class AppModel;
-class Repository;
 
 // Fills the home screen's catalogue rows once per source: the newest movies of a new-releases
 // category and the newest series of the first series category. Its requests are never cancelled
@@ -39,8 +37,6 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] bool stillCurrent(const QString &key) const;
-    QCoro::Task<> loadMovies(std::shared_ptr<Repository> repo, QString key);
-    QCoro::Task<> loadSeries(std::shared_ptr<Repository> repo, QString key);
 
     QPointer<AppModel> m_app;
     QList<Movie> m_latestMovies;

@@ -8,13 +8,14 @@
 namespace
 {
 QStringList g_extraArguments;
-std::weak_ptr<libvlc_instance_t> g_instance;
 
-// One instance per process: starting libVLC loads its plugin cache.
+// One instance per process, kept once made: starting libVLC loads its plugins again (about a
+// tenth of a second), which every opening of the player paid while the instance died with it.
 std::shared_ptr<libvlc_instance_t> sharedInstance()
 {
-    if (auto instance = g_instance.lock())
-        return instance;
+    static std::shared_ptr<libvlc_instance_t> kept;
+    if (kept)
+        return kept;
     QByteArrayList arguments { "--no-xlib", "--quiet", "--no-video-title-show" };
     for (const QString &argument : std::as_const(g_extraArguments))
         arguments << argument.toUtf8();
@@ -22,11 +23,9 @@ std::shared_ptr<libvlc_instance_t> sharedInstance()
     for (const QByteArray &argument : std::as_const(arguments))
         argv.push_back(argument.constData());
     libvlc_instance_t *raw = libvlc_new(int(argv.size()), argv.data());
-    if (raw == nullptr)
-        return nullptr;
-    std::shared_ptr<libvlc_instance_t> instance(raw, libvlc_release);
-    g_instance = instance;
-    return instance;
+    if (raw != nullptr)
+        kept.reset(raw, libvlc_release);
+    return kept;
 }
 
 constexpr libvlc_event_e stateEvents[] = {

@@ -22,7 +22,7 @@ struct libvlc_event_t;
 class VlcMediaPlayer final : public MediaPlayer
 {
 public:
-    // Arguments added to the shared libVLC instance when it is next created (tests: "--aout=adummy").
+    // Arguments of the shared libVLC instance, made with the first player (tests: "--aout=adummy").
     static void setExtraArguments(const QStringList &arguments);
 
     VlcMediaPlayer();

@@ -252,7 +252,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!library->data().watched.contains(u"ep:701"_s));
     }
 
-    // A series of one season: no season chips. Its star, and the episode menu's watched mark.
+    // A series of one season: no season chips. Its star, and the episode menu's two actions.
     void oneSeasonSeries()
     {
         Panel panel;
@@ -291,6 +291,14 @@ private Q_SLOTS:
                 row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
             return app.waitUntilShown(u"watchedItem"_s);
         };
+        // Whether the entry lies on the menu's panel, where a click reaches it.
+        const auto insideMenu = [&](const QString &entry) {
+            const QObject *menu = app.find(u"seriesDetailView"_s)->findChild<QObject *>(u"episodeMenu"_s);
+            const auto *panel = menu ? menu->property("background").value<QQuickItem *>() : nullptr;
+            const QQuickItem *item = app.find(entry);
+            return panel && item
+                && panel->mapRectToScene(panel->boundingRect()).contains(item->mapRectToScene(item->boundingRect()));
+        };
         // An unwatched episode is marked watched; it offers no start over, having no place kept.
         QVERIFY(openMenu(u"episode_0"_s));
         QCOMPARE(app.text(u"watchedItem"_s), u"Mark as watched"_s);
@@ -298,6 +306,17 @@ private Q_SLOTS:
         QVERIFY(app.click(u"watchedItem"_s));
         QTRY_VERIFY(library->data().watched.contains(u"ep:801"_s));
         QVERIFY(app.waitUntilGone(u"watchedItem"_s));
+
+        // Opened again on one under way, the menu offers its start over, which plays that episode.
+        QVERIFY(openMenu(u"episode_1"_s));
+        QCOMPARE(app.text(u"watchedItem"_s), u"Mark as watched"_s);
+        // The panel grows to the entry shown again only after a frame of layout.
+        QTRY_VERIFY(insideMenu(u"fromStartItem"_s));
+        QVERIFY(app.click(u"fromStartItem"_s));
+        QTRY_VERIFY(app.model()->player().has_value());
+        QCOMPARE(app.model()->player()->item.subtitle->left(6), u"S01E02"_s);
+        QCOMPARE(startAt(app), u"none"_s);
+        app.model()->closePlayer();
     }
 };
 

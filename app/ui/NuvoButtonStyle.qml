@@ -43,21 +43,21 @@ T.AbstractButton {
     layer.effect: ButtonEffect {}
 
     // The focus glow is drawn from the label itself, behind it: drawn through the button's layer,
-    // some focused buttons showed neither their label nor their glow.
-    DropShadow {
+    // some focused buttons showed neither their label nor their glow. Made only while focused, so
+    // long lists of buttons carry no effect items.
+    Loader {
         z: -1
-        visible: root.focused && root.contentItem !== null
-        x: root.contentItem ? root.contentItem.x : 0
-        y: root.contentItem ? root.contentItem.y : 0
-        width: root.contentItem ? root.contentItem.width : 0
-        height: root.contentItem ? root.contentItem.height : 0
-        source: root.contentItem
-        transparentBorder: true
-        color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.55)
-        radius: 18
-        samples: 37
-        horizontalOffset: 0
-        verticalOffset: 8
+        anchors.fill: root.contentItem
+        active: root.focused && root.contentItem !== null
+        sourceComponent: DropShadow {
+            transparentBorder: true
+            color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.55)
+            radius: 18
+            samples: 37
+            horizontalOffset: 0
+            verticalOffset: 8
+        }
+        onLoaded: item.source = root.contentItem
     }
 
     // The ring runs just outside the label, so it never covers a card's title or year that

@@ -230,28 +230,51 @@ void TestPlayerApp::zapShowsNoStalePicture()
 
 void TestPlayerApp::channelListFromEveryGroup_data()
 {
+    QTest::addColumn<QStringList>("before"); // channels played and closed first (group/row)
+    QTest::addColumn<QString>("tab");
     QTest::addColumn<QString>("group");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("item");
 
-    QTest::addRow("all channels") << u"__all"_s << 0 << u"Channel One"_s;
-    QTest::addRow("all channels, further down") << u"__all"_s << 5 << u"Channel Quick"_s;
-    QTest::addRow("a group") << u"News"_s << 1 << u"Channel Two"_s;
+    QTest::addRow("all channels") << QStringList() << u"live"_s << u"__all"_s << u"liveRow_0"_s;
+    QTest::addRow("all channels, further down") << QStringList() << u"live"_s << u"__all"_s << u"liveRow_5"_s;
+    QTest::addRow("a group") << QStringList() << u"live"_s << u"News"_s << u"liveRow_1"_s;
+    QTest::addRow("recent channels") << QStringList { u"News/0"_s, u"News/1"_s } << u"live"_s << u"__recent"_s
+                                     << u"liveRow_1"_s;
+    QTest::addRow("home channel row") << QStringList() << u"home"_s << QString() << u"liveChannelsRow_card_1"_s;
+    QTest::addRow("while the channel opens") << QStringList() << u"live"_s << u"Slow"_s << u"liveRow_0"_s;
 }
 
-// The list button opens the panel, whatever group the channel was opened from.
+// The list button opens the panel, whatever way the channel was opened.
 void TestPlayerApp::channelListFromEveryGroup()
 {
+    QFETCH(QStringList, before);
+    QFETCH(QString, tab);
     QFETCH(QString, group);
-    QFETCH(int, row);
-    QFETCH(QString, title);
+    QFETCH(QString, item);
 
-    openGroupChannel(group, row);
-    QCOMPARE(m_app->text(u"playerTitle"_s), title);
-    QTRY_COMPARE_WITH_TIMEOUT(player()->engine()->status(), Status::Playing, playTimeoutMs);
+    for (const QString &played : before) {
+        openGroupChannel(played.section(u'/', 0, 0), played.section(u'/', 1).toInt());
+        QTRY_COMPARE_WITH_TIMEOUT(player()->engine()->status(), Status::Playing, playTimeoutMs);
+        m_app->key(Qt::Key_Escape);
+        QVERIFY(m_app->waitUntilGone(u"playerView"_s));
+    }
+    QVERIFY(m_app->click(u"tabButton_"_s + tab));
+    if (!group.isEmpty())
+        QVERIFY(m_app->click(u"sidebarChip_"_s + group));
+    QVERIFY(m_app->click(item));
+    QVERIFY(m_app->waitUntilShown(u"playerView"_s));
+    const QString title = m_app->text(u"playerTitle"_s);
+    // The slow channel is still opening when the button is clicked.
+    if (group != u"Slow"_s)
+        QTRY_COMPARE_WITH_TIMEOUT(player()->engine()->status(), Status::Playing, playTimeoutMs);
     QVERIFY(m_app->click(u"channelListButton"_s));
     QVERIFY(m_app->waitUntilShown(u"channelPanel"_s));
     QVERIFY(m_app->waitUntilGone(u"playerControls"_s));
+    // The playing channel is the marked one.
+    QList<QQuickItem *> current = all(u"channelRow"_s);
+    current.removeIf([](QQuickItem *row) { return !row->property("current").toBool(); });
+    QCOMPARE(current.size(), 1);
+    QCOMPARE(current.first()->property("name").toString(), title);
     m_app->key(Qt::Key_Escape);
     QVERIFY(m_app->waitUntilGone(u"channelPanel"_s));
     QVERIFY(m_app->waitUntilShown(u"playerControls"_s));

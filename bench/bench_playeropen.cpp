@@ -1,14 +1,17 @@
 // Opening and zapping live channels: from the request to the first picture handed to the video
 // surface. The app's VideoEngine (a new one per opening, as each presentation of the player makes
-// one; one engine switching between two channels for a zap) against libVLC alone with the same media
-// options, a kept instance and a player drawing into memory the same way, alternating in the same
-// run. The live streams are a generated MPEG-TS (its size, picture and length are printed) served by
-// 127.0.0.1 from their start, each request on its own connection.
+// one; one engine switching between two channels, each watched for a second, for a zap) against
+// libVLC alone with the same media options, a kept instance and a player drawing into memory the same
+// way, in a process of its own, alternating in the same run. The live streams are a generated MPEG-TS
+// (its size, picture and length are printed) served by 127.0.0.1 from their start at full speed,
+// each request on its own connection. A last row reads the resident memory over 40 openings and
+// closings and 80 zaps.
 
 #include "bench_playeropen/aloneprocess.h"
 #include "bench_playeropen/streamserver.h"
 #include "bench_playeropen/vlcalone.h"
 #include "benchrun.h"
+#include "loopbackprovider.h"
 #include "pairedrun.h"
 #include "playitem.h"
 #include "videoengine.h"
@@ -151,8 +154,41 @@ void zapChannel(benchmark::State &state)
     mediaCounters(state, zaps);
 }
 
+// Resident memory over long use: 40 presentations opened and closed, then 80 zaps on one engine;
+// the allocator's free pages are given back before each reading.
+void memoryOverUse(benchmark::State &state)
+{
+    constexpr int presentations = 40;
+    constexpr int zaps = 80;
+    for (auto _ : state) {
+        {
+            VideoEngine warm;
+            openUntilFirstPicture(warm, QStringLiteral("/1.ts"));
+        }
+        releaseFreeMemory();
+        const double start = PeakMemory::currentMB();
+        for (int i = 0; i < presentations; ++i) {
+            VideoEngine engine;
+            openUntilFirstPicture(engine, QStringLiteral("/1.ts"));
+        }
+        releaseFreeMemory();
+        const double afterOpenings = PeakMemory::currentMB();
+        {
+            VideoEngine engine;
+            for (int i = 0; i < zaps; ++i)
+                openUntilFirstPicture(engine, i % 2 == 0 ? QStringLiteral("/1.ts") : QStringLiteral("/2.ts"));
+        }
+        releaseFreeMemory();
+        state.counters["start MB"] = start;
+        state.counters["after openings MB"] = afterOpenings;
+        state.counters["after zaps MB"] = PeakMemory::currentMB();
+    }
+    mediaCounters(state, presentations + zaps);
+}
+
 } // namespace
 
+BENCHMARK(memoryOverUse)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(openChannel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(zapChannel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

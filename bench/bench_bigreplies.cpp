@@ -177,9 +177,14 @@ private:
     qint64 m_left;
 };
 
+// One channel object of a live list and the comma after it.
+const QByteArray channelObject = "{\"num\":1,\"name\":\"FR: Channel HD\",\"stream_type\":\"live\",\"stream_id\":1,"
+                                 "\"stream_icon\":\"\",\"epg_channel_id\":\"c1\",\"category_id\":\"1\"},";
+
 // "/hostile/<body>/<MiB>/...": a body no provider should send, of that many MiB: zeros (plain,
 // "zeros.gz" a gzip file, "zeros-coded" with Content-Encoding: gzip), zeros after an opening
-// bracket, a guide of nested elements, a guide of one start tag.
+// bracket, channel objects whose last one is never closed (beside categories that hold), an array
+// of small numbers, a guide of nested elements, a guide of one start tag.
 std::optional<Repeated> hostileBody(const QByteArray &path)
 {
     const QList<QByteArray> parts = path.split('/');
@@ -194,7 +199,25 @@ std::optional<Repeated> hostileBody(const QByteArray &path)
         return Repeated(prolog + "<programme channel=\"c1\" x=\"", "a", "\"/></tv>\n", size);
     if (body == "array")
         return Repeated("[", QByteArray(1, '\0'), {}, size);
+    if (body == "channels-broken")
+        return Repeated("[", channelObject, "{\"stream_id\":\"0\",\"name\":\"x\"]", size);
+    if (body == "scalars")
+        return Repeated("[", "1,", "1]", size);
     return Repeated({}, QByteArray(1, '\0'), {}, size);
+}
+
+// The size of a hostile body and how many times `item` occurs in it, counted in the pieces it is
+// sent in.
+std::pair<qint64, qint64> bodyInput(const QByteArray &path, const QByteArray &item)
+{
+    std::optional<Repeated> source = hostileBody(path);
+    qint64 bytes = 0;
+    qint64 items = 0;
+    for (QByteArray piece = source->next(); !piece.isEmpty(); piece = source->next()) {
+        bytes += piece.size();
+        items += piece.count(item);
+    }
+    return { bytes, items };
 }
 
 bool sendHostile(int fd, const QByteArray &path)
@@ -225,7 +248,10 @@ void handle(int fd)
     if (!sendAll(fd, head.constData(), size_t(head.size())))
         return;
     bool ok = true;
-    if (path.startsWith("/hostile/")) {
+    if (path.startsWith("/hostile/channels-broken/") && target.contains("action=get_live_categories")) {
+        // Categories that hold, so that the channel list is read.
+        ok = sendChunk(fd, R"([{"category_id":"1","category_name":"News"}])");
+    } else if (path.startsWith("/hostile/")) {
         ok = sendHostile(fd, path);
     } else if (path == "/list.m3u") {
         ok = sendChunk(fd, "#EXTM3U\n#EXTINF:-1 tvg-id=\"c1\",One\nhttp://127.0.0.1:9/1.ts\n");
@@ -499,6 +525,20 @@ void registerAll()
         }
     }
     hostile("hostile/list_bomb_open_array_500MiB", QStringLiteral("/hostile/array/500"), 500, 1);
+    // Lists that give no item: channel objects with a broken end, and a valid array of numbers.
+    const auto noItems = [](const char *name, const char *body, const char *item) {
+        benchmark::RegisterBenchmark(name,
+            [body, item](benchmark::State &state) {
+                const QByteArray path = QByteArray("/hostile/") + body + "/500";
+                runInChild(state, bodyInput(path, item),
+                    [path](quint16 port) { return readLive(port, QString::fromLatin1(path), true); });
+            })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
+    };
+    noItems("hostile/list_channels_broken_end_500MiB", "channels-broken", "{");
+    noItems("hostile/list_numbers_500MiB", "scalars", "1");
     // Zero bytes (no line break at all), and tag lines with no address line (nothing to place).
     const std::pair<const char *, QByteArray> streamed[]
         = { { "hostile/playlist_stream_zeros_500MiB", QByteArray(1, '\0') },

@@ -41,6 +41,10 @@ void MappedFile::releaseBefore(qsizetype offset)
         return;
     const qsizetype end = std::min(offset, m_size) / page * page;
     QMutexLocker lock(&m_mutex);
+    // Readers tell their progress in order: an offset short of what was given back is a reader
+    // that started again, and gives back behind itself anew.
+    if (offset < m_released)
+        m_released = 0;
     if (end <= m_released)
         return;
     // The mapping starts on a page; a file mapping's pages given back read the file again.

@@ -19,7 +19,7 @@ public:
 
     // The bytes, valid while this lives.
     [[nodiscard]] QByteArray bytes() const;
-    // Gives back the whole pages before offset; from any thread.
+    // Gives back the whole pages before offset; from any thread, in the order the bytes are read.
     void releaseBefore(qsizetype offset);
 
 private:

@@ -1,5 +1,7 @@
 #include "replyshape.h"
 
+#include "json/jsonpieces.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,9 +26,16 @@ QJsonDocument parse(const QByteArray &reply)
 namespace ReplyShape
 {
 
-bool isJsonArray(const QByteArray &reply)
+bool isJsonArray(const QByteArray &reply, const ReadProgress &progress)
 {
-    return parse(reply).isArray();
+    constexpr qsizetype partBytes = 256 * 1024;
+    const QByteArrayView text = JsonDocument::withoutByteOrderMark(reply);
+    const qsizetype offset = reply.size() - text.size();
+    const ReadProgress read = [&](qsizetype at) {
+        if (progress)
+            progress(offset + at);
+    };
+    return JsonPieces::isArray(text, partBytes, &read);
 }
 
 bool isMovieInfo(const QByteArray &reply)

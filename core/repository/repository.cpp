@@ -101,9 +101,9 @@ Result<QList<T>> oldListOr(GuardedCache &cache, const QString &name, Parser<T> p
 // reply stands.
 template <typename T>
 std::optional<Result<QList<T>>> emptyReplyRule(
-    GuardedCache &cache, const QString &name, const QByteArray &bytes, Parser<T> parse)
+    GuardedCache &cache, const QString &name, const QByteArray &bytes, Parser<T> parse, const ReadProgress &read = {})
 {
-    if (!ReplyShape::isJsonArray(bytes))
+    if (!ReplyShape::isJsonArray(bytes, read))
         return oldListOr(cache, name, parse, NuvoError::unexpectedResponse());
     if (bytes.size() <= 2) {
         if (std::optional<QList<T>> old = oldList(cache, name, parse))
@@ -123,8 +123,12 @@ Result<QList<T>> settleListFile(
         // Judged in place too: a reply of hundreds of megabytes that gave nothing is not copied.
         const std::unique_ptr<MappedFile> mapped = MappedFile::map(file);
         file.seek(0);
+        const ReadProgress read = [&mapped](qsizetype at) {
+            if (mapped)
+                mapped->releaseBefore(at);
+        };
         if (std::optional<Result<QList<T>>> instead
-            = emptyReplyRule(cache, name, mapped ? mapped->bytes() : file.readAll(), parse))
+            = emptyReplyRule(cache, name, mapped ? mapped->bytes() : file.readAll(), parse, read))
             return std::move(*instead);
     }
     if (cache.replace(name, file.fileName(), generation))

@@ -64,14 +64,26 @@ std::vector<Object> topObjects(const JsonDocument &doc)
     return objects;
 }
 
-std::vector<JsonPieces::Piece> piecesOf(const QByteArray &reply, qsizetype pieceBytes)
+bool Shared::firstTime(const QString &key)
 {
-    if (pieceBytes <= 0 || reply.size() <= pieceBytes)
-        return {};
-    return JsonPieces::cut(JsonDocument::withoutByteOrderMark(reply), pieceBytes);
+    if (m_seen.contains(key))
+        return false;
+    m_seen.insert(key);
+    return true;
 }
 
-bool forEachPiece(const QByteArray &reply, const std::vector<JsonPieces::Piece> &pieces, const BuildPiece &build)
+bool lastPieceParses(QByteArrayView text, const std::vector<JsonPieces::Piece> &pieces, const Reading &reading)
+{
+    if (pieces.size() < 2)
+        return true;
+    const JsonPieces::Piece piece = pieces.back();
+    const QByteArrayView bytes = text.sliced(piece.begin, piece.end - piece.begin);
+    JsonPieces::Parser parser;
+    return (reading.lenient ? parser.parseLenient(bytes, reading.array) : parser.parse(bytes)).has_value();
+}
+
+bool forEachPiece(const QByteArray &reply, const std::vector<JsonPieces::Piece> &pieces, const Reading &reading,
+    const BuildPiece &build)
 {
     // One parser per worker, its buffers kept from piece to piece, all gone with the build.
     struct Worker {
@@ -87,7 +99,7 @@ bool forEachPiece(const QByteArray &reply, const std::vector<JsonPieces::Piece> 
     QMutex mutex;
     std::vector<std::unique_ptr<Worker>> idle;
     std::atomic<bool> failed = false;
-    Parallel::forEachChunk(qsizetype(pieces.size()), [&](qsizetype i) {
+    const auto one = [&](qsizetype i) {
         if (failed.load(std::memory_order_relaxed))
             return;
         std::unique_ptr<Worker> worker;
@@ -101,13 +113,21 @@ bool forEachPiece(const QByteArray &reply, const std::vector<JsonPieces::Piece> 
         if (!worker)
             worker = std::make_unique<Worker>(fallbacks);
         const JsonPieces::Piece piece = pieces[size_t(i)];
-        if (const auto elements = worker->parser.parse(text.sliced(piece.begin, piece.end - piece.begin)))
+        const QByteArrayView bytes = text.sliced(piece.begin, piece.end - piece.begin);
+        if (const auto elements
+            = reading.lenient ? worker->parser.parseLenient(bytes, reading.array) : worker->parser.parse(bytes))
             build(i, *elements, worker->shared);
         else
             failed.store(true, std::memory_order_relaxed);
         QMutexLocker lock(&mutex);
         idle.push_back(std::move(worker));
-    });
+    };
+    if (reading.inOrder) {
+        for (qsizetype i = 0; i < qsizetype(pieces.size()) && !failed.load(); ++i)
+            one(i);
+    } else {
+        Parallel::forEachChunk(qsizetype(pieces.size()), one);
+    }
     return !failed.load();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -33,8 +34,11 @@ public:
     [[nodiscard]] std::optional<QString> repeated(const Value &value);
     // Equal badge lists share one list.
     [[nodiscard]] QStringList badges(QStringList list);
+    // True the first time this worker is given the key.
+    [[nodiscard]] bool firstTime(const QString &key);
 
 private:
+    QSet<QString> m_seen;
     std::string m_key;
     std::unordered_map<std::string, std::optional<QString>> m_texts;
     std::vector<QStringList> m_badges;
@@ -43,9 +47,10 @@ private:
 // Items built in parallel from the objects of a top-level array, chunkItems objects per task, and
 // joined in reply order; elements that are not objects or give no item are skipped. The result does
 // not depend on the chunk size. Fewer objects than two chunks are built on the calling thread.
-// A reply larger than pieceBytes (when not 0) is parsed a piece at a time on the pool instead, the
-// items of each piece built as soon as it is parsed; a reply whose pieces do not all parse goes the
-// whole-document way, so that what it gives never depends on the pieces.
+// A reply larger than pieceBytes (when not 0) is parsed a piece at a time on the pool instead (in
+// order on the calling thread, one worker, when inOrder), the items of each piece built as soon as
+// it is parsed, and never as a whole: what it gives is what the whole reply would give, since a
+// JSON array reads as its pieces read one by one.
 template <typename Item> using Make = std::function<std::optional<Item>(const Object &, Shared &)>;
 inline constexpr qsizetype defaultChunkItems = 2048;
 inline constexpr qsizetype defaultPieceBytes = 256 * 1024;
@@ -54,11 +59,17 @@ inline constexpr qsizetype defaultPieceBytes = 256 * 1024;
 [[nodiscard]] std::vector<Object> topObjects(const JsonDocument &doc);
 
 using BuildPiece = std::function<void(qsizetype piece, simdjson::dom::array elements, Shared &shared)>;
-// The pieces of a large reply's top-level array (none for a reply read whole).
-[[nodiscard]] std::vector<JsonPieces::Piece> piecesOf(const QByteArray &reply, qsizetype pieceBytes);
-// Parses every piece on the pool and builds each; false once a piece fails to parse.
-[[nodiscard]] bool forEachPiece(
-    const QByteArray &reply, const std::vector<JsonPieces::Piece> &pieces, const BuildPiece &build);
+// How the pieces are read: as strict JSON, or as Qt's reader takes them (array: the whole array's
+// text when it is one piece).
+struct Reading {
+    bool lenient = false;
+    QByteArrayView array;
+    bool inOrder = false;
+};
+// Parses every piece (on the pool unless in order) and builds each; false once a piece fails to
+// parse.
+[[nodiscard]] bool forEachPiece(const QByteArray &reply, const std::vector<JsonPieces::Piece> &pieces,
+    const Reading &reading, const BuildPiece &build);
 
 // Lists of the pieces joined in reply order as they come, each piece's list released once joined.
 template <typename Item> class OrderedJoin
@@ -117,16 +128,20 @@ private:
     QList<Item> m_out;
 };
 
+// Whether the last of the pieces parses. A reply broken at its end, the likeliest broken one (a
+// download cut short), is told by that piece alone, before the items of all the others are built.
+[[nodiscard]] bool lastPieceParses(
+    QByteArrayView text, const std::vector<JsonPieces::Piece> &pieces, const Reading &reading);
+
 template <typename Item>
-std::optional<QList<Item>> listOfPieces(
-    const QByteArray &reply, const Make<Item> &make, qsizetype pieceBytes, const JsonPieces::Progress *progress)
+std::optional<QList<Item>> listOfPieces(const QByteArray &reply, const std::vector<JsonPieces::Piece> &pieces,
+    const Make<Item> &make, const Reading &reading, const JsonPieces::Progress *progress)
 {
-    const std::vector<JsonPieces::Piece> pieces = piecesOf(reply, pieceBytes);
-    if (pieces.empty())
+    if (pieces.empty() || !lastPieceParses(JsonDocument::withoutByteOrderMark(reply), pieces, reading))
         return std::nullopt;
     OrderedJoin<Item> join(pieces, reply.size() - JsonDocument::withoutByteOrderMark(reply).size(), progress);
     const bool parsed
-        = forEachPiece(reply, pieces, [&](qsizetype piece, simdjson::dom::array elements, Shared &shared) {
+        = forEachPiece(reply, pieces, reading, [&](qsizetype piece, simdjson::dom::array elements, Shared &shared) {
               QList<Item> items;
               items.reserve(qsizetype(elements.size()));
               for (const JsonDocument::Element e : elements) {
@@ -143,13 +158,44 @@ std::optional<QList<Item>> listOfPieces(
     return join.take();
 }
 
+// A large reply's list, read a piece at a time: first cut where a cut is cheap to guess, and when
+// those pieces do not all parse, cut by following the array's strings and brackets, read strictly
+// and then as Qt's reader takes it.
+template <typename Item>
+QList<Item> listOfLarge(const QByteArray &reply, const Make<Item> &make, qsizetype pieceBytes, bool inOrder,
+    const JsonPieces::Progress *progress)
+{
+    const QByteArrayView text = JsonDocument::withoutByteOrderMark(reply);
+    const qsizetype offset = reply.size() - text.size();
+    const JsonPieces::Progress scanned = [&](qsizetype at) {
+        if (progress && *progress)
+            (*progress)(offset + at);
+    };
+    if (std::optional<QList<Item>> items
+        = listOfPieces(reply, JsonPieces::cut(text, pieceBytes, &scanned), make, { false, {}, inOrder }, progress))
+        return std::move(*items);
+    const std::optional<JsonPieces::Elements> elements = JsonPieces::split(text, pieceBytes, &scanned);
+    // Not an array, or not JSON: no items either way.
+    if (!elements)
+        return {};
+    const QByteArrayView array = elements->pieces.size() == 1
+        ? text.sliced(elements->open, elements->close + 1 - elements->open)
+        : QByteArrayView();
+    for (const bool lenient : { false, true }) {
+        if (std::optional<QList<Item>> items
+            = listOfPieces(reply, elements->pieces, make, { lenient, array, inOrder }, progress))
+            return std::move(*items);
+    }
+    return {};
+}
+
 // progress, when given, hears how far the pieces have been read.
 template <typename Item>
 QList<Item> listOf(const QByteArray &reply, const Make<Item> &make, qsizetype chunkItems = defaultChunkItems,
-    qsizetype pieceBytes = 0, const JsonPieces::Progress *progress = nullptr)
+    qsizetype pieceBytes = 0, const JsonPieces::Progress *progress = nullptr, bool inOrder = false)
 {
-    if (std::optional<QList<Item>> pieces = listOfPieces(reply, make, pieceBytes, progress))
-        return std::move(*pieces);
+    if (pieceBytes > 0 && reply.size() > pieceBytes)
+        return listOfLarge(reply, make, pieceBytes, inOrder, progress);
     const JsonDocument doc = JsonDocument::parse(reply, progress);
     const std::vector<Object> objects = topObjects(doc);
     const Fallbacks fallbacks;

@@ -5,8 +5,6 @@
 #include "xtream/xtreamlistbuild.h"
 #include "xtream/xtreamparse.h"
 
-#include <QSet>
-
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -113,10 +111,30 @@ std::optional<Series> oneSeries(const Object &o, Shared &shared)
     return s;
 }
 
+QList<Category> categoryList(const QByteArray &reply, qsizetype pieceBytes, const ReadProgress *progress)
+{
+    // Small lists whose first entry of an id wins: built in order on this thread by one worker.
+    const Make<Category> make = [](const Object &o, Shared &shared) -> std::optional<Category> {
+        static constexpr JsonFields<2>::Keys keys = { "category_id", "category_name" };
+        const JsonFields<2> f(o, keys);
+        auto id = str(f[0]);
+        const auto rawName = str(f[1]);
+        if (!id || !rawName || !shared.firstTime(*id))
+            return std::nullopt;
+        return Category::make(*id, *rawName);
+    };
+    return listOf<Category>(reply, make, std::numeric_limits<qsizetype>::max() / 4, pieceBytes, progress, true);
+}
+
 } // namespace
 
 namespace XtreamLists
 {
+
+QList<Category> categories(const QByteArray &reply, qsizetype pieceBytes)
+{
+    return categoryList(reply, pieceBytes, nullptr);
+}
 
 QList<LiveChannel> liveStreams(const QByteArray &reply, qsizetype chunkItems, qsizetype pieceBytes)
 {
@@ -145,19 +163,7 @@ QList<Category> categories(const QByteArray &reply)
 
 QList<Category> categories(const QByteArray &reply, const ReadProgress &progress)
 {
-    // Small lists whose first entry of an id wins: built in order on this thread.
-    QSet<QString> seen;
-    const Make<Category> make = [&seen](const Object &o, Shared &) -> std::optional<Category> {
-        static constexpr JsonFields<2>::Keys keys = { "category_id", "category_name" };
-        const JsonFields<2> f(o, keys);
-        auto id = str(f[0]);
-        const auto rawName = str(f[1]);
-        if (!id || !rawName || seen.contains(*id))
-            return std::nullopt;
-        seen.insert(*id);
-        return Category::make(*id, *rawName);
-    };
-    return listOf<Category>(reply, make, std::numeric_limits<qsizetype>::max() / 4, 0, progress ? &progress : nullptr);
+    return categoryList(reply, defaultPieceBytes, progress ? &progress : nullptr);
 }
 
 QList<LiveChannel> liveStreams(const QByteArray &reply)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/category.h"
 #include "catalog/livechannel.h"
 #include "catalog/movie.h"
 #include "catalog/series.h"
@@ -15,4 +16,6 @@ namespace XtreamLists
 [[nodiscard]] QList<LiveChannel> liveStreams(const QByteArray &reply, qsizetype chunkItems, qsizetype pieceBytes = 0);
 [[nodiscard]] QList<Movie> vodStreams(const QByteArray &reply, qsizetype chunkItems, qsizetype pieceBytes = 0);
 [[nodiscard]] QList<Series> series(const QByteArray &reply, qsizetype chunkItems, qsizetype pieceBytes = 0);
+// Built in order on the calling thread.
+[[nodiscard]] QList<Category> categories(const QByteArray &reply, qsizetype pieceBytes);
 } // namespace XtreamLists

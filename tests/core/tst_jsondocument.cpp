@@ -191,7 +191,8 @@ private Q_SLOTS:
     }
 
     // A large reply is cut between objects and parsed a piece at a time; pieces the cut gets wrong,
-    // and replies that are not strict JSON, give exactly what the whole reply gives.
+    // replies that are not strict JSON or not whole, and arrays of other values give exactly what
+    // the whole reply gives.
     void piecesMatchWholeReply_data()
     {
         QTest::addColumn<QByteArray>("reply");
@@ -222,6 +223,20 @@ private Q_SLOTS:
         row("unclosed array", "[" + a + "," + b);
         row("an object around the list", "{\"list\":[" + a + "," + b + "]}");
         row("duplicate keys", "[" + a + ",{\"stream_id\":3,\"stream_id\":4}]");
+        row("objects with a broken end", "[" + a + "," + b + ",{\"stream_id\":3,\"name\":\"x\"]");
+        row("raw line break in a plot", "[" + a + ",{\"series_id\":3,\"plot\":\"one\ntwo\"}," + b + "]");
+        row("values that are not objects", "[1, \"x\" ,null,true,[],[" + a + "],2.5,{}]");
+        row("arrays of objects", "[[" + a + "," + b + "],[" + a + "]]");
+        row("brackets, commas and escaped quotes in a string",
+            "[" + a + ",{\"stream_id\":3,\"name\":\"x\\\"],[{\\\\\"}," + b + "]");
+        row("an object closed by a bracket", "[" + a + ",{\"stream_id\":3]," + b + "]");
+        row("a bracket after the end", "[" + a + "," + b + "]]");
+        row("nothing between the brackets", " [ \n ] ");
+        row("a comma first", "[," + a + "]");
+        row("a string never closed", "[" + a + ",\"x]");
+        row("categories, an id repeated in a later piece and a raw tab",
+            R"([{"category_id":"1","category_name":"A"},{"category_id":2,"category_name":"B	C"},)"
+            R"({"category_id":"1","category_name":"D"},{"category_id":"2","category_name":"E"}])");
     }
 
     void piecesMatchWholeReply()
@@ -232,6 +247,13 @@ private Q_SLOTS:
         QCOMPARE(XtreamLists::vodStreams(reply, one, pieceBytes), XtreamLists::vodStreams(reply, one));
         QCOMPARE(XtreamLists::liveStreams(reply, one, pieceBytes), XtreamLists::liveStreams(reply, one));
         QCOMPARE(XtreamLists::series(reply, one, pieceBytes), XtreamLists::series(reply, one));
+        QCOMPARE(XtreamLists::categories(reply, pieceBytes), XtreamLists::categories(reply, 0));
+        // The shape check judged a piece at a time says what Qt's reader says of the whole.
+        QJsonParseError error;
+        const QJsonDocument whole
+            = QJsonDocument::fromJson(JsonDocument::withoutByteOrderMark(reply).toByteArray(), &error);
+        QCOMPARE(JsonPieces::isArray(JsonDocument::withoutByteOrderMark(reply), pieceBytes),
+            error.error == QJsonParseError::NoError && whole.isArray());
     }
 
     // Items hold each id once and share the values that repeat from item to item: the provider's

@@ -61,10 +61,8 @@ Item {
             spacing: 14
 
             RoundIconButton {
-
-            
-                focusPolicy: Qt.TabFocus
                 id: closeButton
+                focusPolicy: Qt.TabFocus
                 objectName: "playerClose"
                 systemImage: "xmark"
                 label: root.labels.close
@@ -73,8 +71,6 @@ Item {
             Column {
                 width: Math.max(0, topBar.width - closeButton.width - options.width - clock.width - 3 * topBar.spacing)
                 spacing: 3
-                // On a phone the buttons and the clock leave a title a few characters: it takes a
-                // second line before it is cut.
                 Text {
                     objectName: "playerTitle"
                     width: parent.width
@@ -82,9 +78,8 @@ Item {
                     textFormat: Text.PlainText
                     font: Fonts.face("Sora-SemiBold", 20)
                     color: "white"
-                    wrapMode: Text.Wrap
                     elide: Text.ElideRight
-                    maximumLineCount: 2
+                    maximumLineCount: 1
                 }
                 Text {
                     objectName: "playerSubtitle"
@@ -103,7 +98,7 @@ Item {
                 spacing: 10
                 anchors.verticalCenter: closeButton.verticalCenter
                 RoundIconButton {
-                                    focusPolicy: Qt.TabFocus
+                    focusPolicy: Qt.TabFocus
                     objectName: "channelListButton"
                     visible: root.controller.channelListButtonShown
                     systemImage: "list.bullet"
@@ -111,7 +106,7 @@ Item {
                     onClicked: root.controller.openChannelList()
                 }
                 NuvoButtonStyle {
-                                    focusPolicy: Qt.TabFocus
+                    focusPolicy: Qt.TabFocus
                     id: optionsButton
                     objectName: "optionsButton"
                     focusScale: 1.12
@@ -141,7 +136,7 @@ Item {
                     }
                 }
                 RoundIconButton {
-                                    focusPolicy: Qt.TabFocus
+                    focusPolicy: Qt.TabFocus
                     objectName: "nextEpisodeButton"
                     visible: root.controller.nextEpisodeButtonShown
                     systemImage: "forward.end.fill"
@@ -178,7 +173,7 @@ Item {
                 onClicked: root.live ? root.controller.zapPrevious() : root.controller.jump(-10)
             }
             NuvoButtonStyle {
-                            focusPolicy: Qt.TabFocus
+                focusPolicy: Qt.TabFocus
                 objectName: "playPause"
                 anchors.verticalCenter: parent.verticalCenter
                 focusScale: 1.06
@@ -203,7 +198,7 @@ Item {
                 }
             }
             RoundIconButton {
-                            focusPolicy: Qt.TabFocus
+                focusPolicy: Qt.TabFocus
                 objectName: root.live ? "nextChannel" : "forward10"
                 anchors.verticalCenter: parent.verticalCenter
                 systemImage: root.live ? "chevron.down" : "goforward.10"

@@ -347,10 +347,16 @@ void TestPlayerApp::titleTakesTheRoomItsRowLeaves()
     QVERIFY(m_app->waitUntilShown(u"playerTitle"_s));
     QQuickItem *title = m_app->find(u"playerTitle"_s);
     QCOMPARE(title->property("text").toString(), u"Channel Two"_s);
-    QVERIFY(!title->property("truncated").toBool());
-    const QRectF shown = title->mapRectToScene(title->boundingRect());
-    QVERIFY(shown.left() >= m_app->find(u"playerClose"_s)->mapToScene({}).x() + 46);
-    QVERIFY(shown.right() <= m_app->find(u"channelListButton"_s)->mapToScene({}).x());
+    // On a phone the title is cut only where the close button and the list button stop it.
+    QQuickItem *close = m_app->find(u"playerClose"_s);
+    const qreal closeRight = close->mapToScene({}).x() + close->width();
+    const qreal listLeft = m_app->find(u"channelListButton"_s)->mapToScene({}).x();
+    const QRectF shown = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+    QCOMPARE(shown.left(), closeRight + 14);
+    QCOMPARE(shown.right(), listLeft - 14);
+    QCOMPARE(title->property("lineCount").toInt(), 1);
+    m_app->window()->resize(1180, 820);
+    QTRY_VERIFY(!title->property("truncated").toBool());
 }
 
 QTEST_MAIN(TestPlayerApp)

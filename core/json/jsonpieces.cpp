@@ -137,17 +137,23 @@ std::optional<Elements> split(QByteArrayView text, qsizetype pieceBytes, const P
 
 bool isArray(QByteArrayView text, qsizetype pieceBytes, const Progress *progress)
 {
-    const std::optional<Elements> elements = split(text, pieceBytes, progress);
+    // Qt's reader skips a byte order mark of its own at the start.
+    constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
+    const qsizetype skipped = text.startsWith(byteOrderMark) ? byteOrderMark.size() : 0;
+    const QByteArrayView json = text.sliced(skipped);
+    const Progress read = [&](qsizetype at) {
+        if (progress && *progress)
+            (*progress)(skipped + at);
+    };
+    const std::optional<Elements> elements = split(json, pieceBytes, &read);
     if (!elements)
         return false;
-    const QByteArrayView array = text.sliced(elements->open, elements->close + 1 - elements->open);
     if (elements->pieces.size() <= 1)
-        return qtTakes(array);
+        return qtTakes(json.sliced(elements->open, elements->close + 1 - elements->open));
     for (const Piece &piece : elements->pieces) {
-        if (!qtTakesElements(text.sliced(piece.begin, piece.end - piece.begin), {}))
+        if (!qtTakesElements(json.sliced(piece.begin, piece.end - piece.begin), {}))
             return false;
-        if (progress && *progress)
-            (*progress)(piece.end);
+        read(piece.end);
     }
     return true;
 }

@@ -42,8 +42,8 @@ struct Elements {
 [[nodiscard]] std::optional<Elements> split(
     QByteArrayView text, qsizetype pieceBytes, const Progress *progress = nullptr);
 
-// Whether Qt's reader takes the text (after any byte order mark) as a JSON array, judged a piece at a
-// time so that no tree of the whole text is built.
+// Whether Qt's reader takes the text as a JSON array, judged a piece at a time so that no tree of the
+// whole text is built.
 [[nodiscard]] bool isArray(QByteArrayView text, qsizetype pieceBytes, const Progress *progress = nullptr);
 
 // Parses pieces with one parser whose buffers are kept from one piece to the next.

@@ -234,6 +234,8 @@ private Q_SLOTS:
         row("nothing between the brackets", " [ \n ] ");
         row("a comma first", "[," + a + "]");
         row("a string never closed", "[" + a + ",\"x]");
+        row("two byte order marks", "\xEF\xBB\xBF\xEF\xBB\xBF[" + a + "," + b + "]");
+        row("two byte order marks and numbers", "\xEF\xBB\xBF\xEF\xBB\xBF[1,2]");
         row("categories, an id repeated in a later piece and a raw tab",
             R"([{"category_id":"1","category_name":"A"},{"category_id":2,"category_name":"B	C"},)"
             R"({"category_id":"1","category_name":"D"},{"category_id":"2","category_name":"E"}])");

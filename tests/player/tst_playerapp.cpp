@@ -302,8 +302,11 @@ void TestPlayerApp::buttonsMenuAndPanel()
     QTRY_COMPARE_WITH_TIMEOUT(player()->engine()->status(), Status::Playing, playTimeoutMs);
 
     // The options menu: the picture fills the screen, its bands above and below gone.
-    const int fitHeight = PictureCheck::litBounds(m_app->window()->grabWindow()).height();
-    QVERIFY2(fitHeight < 700, qPrintable(QString::number(fitHeight)));
+    // A transport stream tells its visible size a few pictures after the first: wait for it.
+    int fitHeight = 0;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (fitHeight = PictureCheck::litBounds(m_app->window()->grabWindow()).height()) > 600 && fitHeight < 700,
+        qPrintable(QString::number(fitHeight)), playTimeoutMs);
     QVERIFY(m_app->click(u"optionsButton"_s));
     QVERIFY(m_app->waitUntilShown(u"menuEntry"_s));
     QQuickItem *fill = nullptr;

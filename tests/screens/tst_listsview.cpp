@@ -389,6 +389,8 @@ private Q_SLOTS:
         // Once the worker has ended and its outcome reached the screen, the title order is dropped.
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
+        // The grid may make its first card again after the change: wait until it is drawn.
+        QTRY_VERIFY_WITH_TIMEOUT(!firstCardTitle(app).isEmpty(), waitMs);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(firstCardTitle(app), delivered);
     }

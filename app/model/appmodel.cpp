@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QPointer>
-#include <qcoro/qcoroqml.h>
 
 AppModel::AppModel(QObject *parent)
     : QObject(parent)
@@ -24,10 +23,7 @@ AppModel::AppModel(QObject *parent)
 {
     QObject::connect(m_guide, &GuideCache::programmesChanged, this, &AppModel::programmesChanged);
     QObject::connect(m_guide, &GuideCache::guideChanged, this, &AppModel::guideChanged);
-    QObject::connect(m_library, &LibraryStore::dataChanged, this, [this] {
-        ++m_libraryRevision;
-        Q_EMIT libraryChanged();
-    });
+    QObject::connect(m_library, &LibraryStore::dataChanged, this, &AppModel::libraryChanged);
     for (auto signal : { &SettingsStore::hideAdultChanged, &SettingsStore::autoplayNextChanged,
              &SettingsStore::liveFormatChanged, &SettingsStore::networkCachingChanged, &SettingsStore::lastTabChanged })
         QObject::connect(m_settings, signal, this, &AppModel::settingsChanged);
@@ -53,7 +49,6 @@ AppModel *AppModel::instance()
 
 AppModel *AppModel::create(QQmlEngine *, QJSEngine *)
 {
-    QCoro::Qml::registerTypes();
     AppModel *model = instance();
     QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
     return model;
@@ -364,37 +359,4 @@ void AppModel::setClock(std::function<QDateTime()> clock)
 QDateTime AppModel::now() const
 {
     return m_clock();
-}
-
-QCoro::QmlTask AppModel::launch()
-{
-    return start();
-}
-
-QCoro::QmlTask AppModel::connectSource(const QVariant &source)
-{
-    if (!source.canConvert<Source>()) {
-        return [](QString text) -> QCoro::Task<QString> { co_return text; }(NuvoError::badAddress().description());
-    }
-    QCoro::Task<Result<void>> connecting = connectSource(source.value<Source>());
-    return [](QCoro::Task<Result<void>> task) -> QCoro::Task<QString> {
-        const Result<void> result = co_await std::move(task);
-        const QString text = result ? QString() : result.error().description();
-        co_return text;
-    }(std::move(connecting));
-}
-
-QCoro::QmlTask AppModel::reloadLive(bool force)
-{
-    return loadLive(force);
-}
-
-QCoro::QmlTask AppModel::refreshLists()
-{
-    return refreshAll();
-}
-
-QCoro::QmlTask AppModel::updateAccount()
-{
-    return refreshAccount();
 }

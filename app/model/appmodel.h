@@ -29,7 +29,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <qcoro/qcoroqmltask.h>
 #include <qcoro/qcorotask.h>
 
 class QJSEngine;
@@ -44,14 +43,12 @@ class Repository;
 //
 // List models built over the catalogue get row-level signals: `liveChanged` only when the
 // catalogue really changes, `programmesChanged(id)` when one channel's guide arrives, and
-// `guideChanged` (with `guideRevision`) for any change of the guide cache, emptied included.
+// `guideChanged` for any change of the guide cache, emptied included.
 class AppModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
-    Q_PROPERTY(bool hasSource READ hasSource NOTIFY sourceChanged)
     Q_PROPERTY(bool hasLive READ hasLive NOTIFY liveChanged)
-    Q_PROPERTY(bool liveLoading READ liveLoading NOTIFY liveLoadingChanged)
     // Empty when the last live load did not fail.
     Q_PROPERTY(QString liveError READ liveErrorText NOTIFY liveErrorChanged)
     // Empty while no toast is shown.
@@ -60,9 +57,6 @@ class AppModel : public QObject
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     // The pending request's id, empty when no player is requested; the player is keyed by it.
     Q_PROPERTY(QString playerId READ playerId NOTIFY playerChanged)
-    Q_PROPERTY(QString liveExtension READ liveExtension NOTIFY liveExtensionChanged)
-    Q_PROPERTY(int guideRevision READ guideRevision NOTIFY guideChanged)
-    Q_PROPERTY(int libraryRevision READ libraryRevision NOTIFY libraryChanged)
     Q_PROPERTY(SettingsStore *settings READ settings CONSTANT)
     Q_PROPERTY(LibraryStore *library READ library CONSTANT)
 
@@ -103,10 +97,8 @@ public:
     [[nodiscard]] QString language() const { return m_language; }
     [[nodiscard]] const QHash<QString, QList<Programme>> &programmes() const { return m_guide->programmes(); }
     [[nodiscard]] const QSet<QString> &epgRequested() const { return m_guide->requested(); }
-    [[nodiscard]] int guideRevision() const { return m_guide->revision(); }
     // The guide cache itself; the guide functions below forward to it.
     [[nodiscard]] GuideCache *guide() const { return m_guide; }
-    [[nodiscard]] int libraryRevision() const { return m_libraryRevision; }
 
     [[nodiscard]] SettingsStore *settings() const { return m_settings; }
     [[nodiscard]] LibraryStore *library() const { return m_library; }
@@ -144,16 +136,6 @@ public:
     Q_INVOKABLE void changeLanguage(const QString &code);
     // The newest toast replaces any other at once and is hidden `toastMs` after it appeared.
     Q_INVOKABLE void showToast(const QString &text, AppModel::ToastKind kind = ToastKind::Done);
-
-    // --- the same operations for QML: each returns a task whose `then(function (outcome) {...})`
-    // runs once the operation has ended, e.g. `AppModel.connectSource(source).then(...)`.
-    // The outcome of connectSource is empty on success, else the error's description; the others
-    // give nothing. `source` is a Source value handed over by a C++ controller.
-    Q_INVOKABLE QCoro::QmlTask launch();
-    Q_INVOKABLE QCoro::QmlTask connectSource(const QVariant &source);
-    Q_INVOKABLE QCoro::QmlTask reloadLive(bool force);
-    Q_INVOKABLE QCoro::QmlTask refreshLists();
-    Q_INVOKABLE QCoro::QmlTask updateAccount();
 
     // --- catalogue queries
     [[nodiscard]] QList<Category> visible(const QList<Category> &categories) const;
@@ -260,6 +242,5 @@ private:
     // takes a new one, so a load still running for a previous source or from before the refresh
     // drops its result.
     quint64 m_liveTicket = 0;
-    int m_libraryRevision = 0;
     std::function<QDateTime()> m_clock;
 };

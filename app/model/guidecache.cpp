@@ -44,7 +44,6 @@ void GuideCache::store(const QString &channelId, const QList<Programme> &list)
     if (it != m_programmes.cend() && *it == list)
         return;
     m_programmes.insert(channelId, list);
-    ++m_revision;
     Q_EMIT programmesChanged(channelId);
     Q_EMIT guideChanged();
 }
@@ -56,7 +55,6 @@ void GuideCache::clear()
     if (m_programmes.isEmpty())
         return;
     Disposal::later(std::exchange(m_programmes, {}));
-    ++m_revision;
     Q_EMIT guideChanged();
 }
 

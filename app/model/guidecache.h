@@ -18,8 +18,8 @@ class Repository;
 
 // The guide of the interface: the programmes of each channel asked for, loaded once per channel
 // through the current repository. A row asks for its channel's guide when it appears; the cache
-// answers by row (`programmesChanged(id)`) and says when it was emptied (`guideChanged` with the
-// revision bumped), so lists update rows and never reset.
+// answers by row (`programmesChanged(id)`) and says when it was emptied (`guideChanged`), so lists
+// update rows and never reset.
 class GuideCache : public QObject
 {
     Q_OBJECT
@@ -34,7 +34,6 @@ public:
 
     [[nodiscard]] const QHash<QString, QList<Programme>> &programmes() const { return m_programmes; }
     [[nodiscard]] const QSet<QString> &requested() const { return m_requested; }
-    [[nodiscard]] int revision() const { return m_revision; }
 
     // Makes sure the channel's guide is, or is being, loaded through `repo`; the answer always
     // comes after the caller has returned.
@@ -61,6 +60,5 @@ private:
     QSet<QString> m_requested;
     // Bumped whenever the cache is emptied; a guide fetched before is dropped.
     quint64 m_epoch = 0;
-    int m_revision = 0;
     std::function<QDateTime()> m_clock;
 };

@@ -162,7 +162,6 @@ private Q_SLOTS:
         model.toggleFavorite(ref(u"live:999"_s, ContentKind::Live));
         model.toggleFavorite(news.ref(std::nullopt));
         QCOMPARE(library.size(), 3);
-        QCOMPARE(model.libraryRevision(), 3);
         QCOMPARE(rawNames(model.favoriteChannels()), (QStringList { u"Late Night"_s, u"News 24 HD"_s }));
 
         model.play(news, model.visibleChannels(std::nullopt));

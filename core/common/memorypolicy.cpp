@@ -13,3 +13,10 @@ void MemoryPolicy::apply()
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
 #endif
 }
+
+void MemoryPolicy::releaseFree()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}

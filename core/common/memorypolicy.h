@@ -12,4 +12,7 @@ namespace MemoryPolicy
 // buffers, the lists of a piece of a reply) stay in the arenas, reused from piece to piece instead
 // of mapped and unmapped each time. No effect outside glibc.
 void apply();
+// Hands every arena's free pages back to the system (not only the top of the main arena). For
+// after a large piece of work whose threads freed much more than they keep, e.g. the player closed.
+void releaseFree();
 } // namespace MemoryPolicy

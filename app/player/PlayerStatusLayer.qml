@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Nuvoro.UI
 import Nuvoro.Player
 
@@ -16,32 +15,13 @@ Item {
         spacing: 14
         visible: root.controller.statusLayer === PlayerController.Spinner
 
-        Shape {
+        Spinner {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 28
             height: 28
             scale: 1.4
-            ShapePath {
-                strokeColor: "white"
-                strokeWidth: 3
-                fillColor: "transparent"
-                capStyle: ShapePath.RoundCap
-                PathAngleArc {
-                    centerX: 14
-                    centerY: 14
-                    radiusX: 11
-                    radiusY: 11
-                    startAngle: 0
-                    sweepAngle: 270
-                }
-            }
-            RotationAnimator on rotation {
-                from: 0
-                to: 360
-                duration: 900
-                loops: Animation.Infinite
-                running: spinner.visible
-            }
+            color: "white"
+            lineWidth: 3
         }
         Text {
             objectName: "playerSpinnerText"

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Nuvoro.UI
 
 // A centred spinner with a caption, filling the space it is given.
@@ -14,22 +13,11 @@ Item {
         id: column
         anchors.centerIn: parent
         spacing: 14
-        Shape {
-            id: spinner
+        Spinner {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 28; height: 28
-            ShapePath {
-                strokeColor: Theme.accentBright
-                strokeWidth: 3
-                fillColor: "transparent"
-                capStyle: ShapePath.RoundCap
-                PathAngleArc { centerX: 14; centerY: 14; radiusX: 11; radiusY: 11; startAngle: 0; sweepAngle: 270 }
-            }
-            RotationAnimator on rotation {
-                from: 0; to: 360; duration: 900
-                loops: Animation.Infinite
-                running: root.visible
-            }
+            width: 28
+            height: 28
+            lineWidth: 3
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter

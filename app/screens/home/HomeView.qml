@@ -14,12 +14,9 @@ Item {
     readonly property bool navigationBarHidden: true
     readonly property bool en: AppModel.language === "en"
 
+    // The rows call this when one of their cards takes the focus.
     function reveal(item: Item) {
-        const top = item.mapToItem(scroller.contentItem, 0, 0).y;
-        if (top < scroller.contentY)
-            scroller.contentY = Math.max(top - 12, 0);
-        else if (top + item.height > scroller.contentY + scroller.height)
-            scroller.contentY = Math.min(top + item.height + 12 - scroller.height, Math.max(scroller.contentHeight - scroller.height, 0));
+        scroller.reveal(item);
     }
     function open(item) {
         details.open(root.StackView.view, item);
@@ -37,11 +34,10 @@ Item {
         SettingsView {}
     }
 
-    Flickable {
+    PageScroller {
         id: scroller
         anchors.fill: parent
         contentHeight: column.implicitHeight + 32
-        boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
         Column {

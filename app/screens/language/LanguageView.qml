@@ -20,35 +20,11 @@ FocusScope {
     FirstRunCard {
         anchors.fill: parent
 
-        Item {
-            width: logo.width
-            height: logo.height + 4
-
-            BrandLogo {
-                id: logo
-
-                size: 44
-            }
-        }
-
-        Column {
+        FirstRunHeader {
             width: parent.width
-            spacing: 6
-
-            Text {
-                width: parent.width
-                wrapMode: Text.Wrap
-                color: Theme.text
-                font: Fonts.face("Sora-Bold", 30)
-                text: "Choisis ta langue"
-            }
-            Text {
-                width: parent.width
-                wrapMode: Text.Wrap
-                color: Theme.textDim
-                font: Fonts.face("Sora-SemiBold", 19)
-                text: "Choose your language"
-            }
+            title: "Choisis ta langue"
+            subtitle: "Choose your language"
+            subtitleFont: Fonts.face("Sora-SemiBold", 19)
         }
 
         Column {

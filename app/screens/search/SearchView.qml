@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Shapes
 import Nuvoro.Model
 import Nuvoro.Screens
 import Nuvoro.UI
@@ -15,15 +14,6 @@ FocusScope {
     readonly property string navigationTitle: search.texts.title
     // The field's text.
     property alias query: field.text
-
-    // Scrolls so that a card reached with the keyboard is on screen.
-    function reveal(item: Item) {
-        const top = item.mapToItem(scroller.contentItem, 0, 0).y;
-        if (top < scroller.contentY)
-            scroller.contentY = Math.max(top - 12, 0);
-        else if (top + item.height > scroller.contentY + scroller.height)
-            scroller.contentY = Math.min(top + item.height + 12 - scroller.height, Math.max(scroller.contentHeight - scroller.height, 0));
-    }
 
     SearchController {
         id: search
@@ -56,7 +46,7 @@ FocusScope {
         onTextChanged: search.query = field.text
     }
 
-    Flickable {
+    PageScroller {
         id: scroller
 
         objectName: "searchScroll"
@@ -68,7 +58,6 @@ FocusScope {
         clip: true
         contentWidth: width
         contentHeight: column.height + 24
-        boundsBehavior: Flickable.StopAtBounds
         ScrollIndicator.vertical: ScrollIndicator {}
 
         FocusScope {
@@ -133,7 +122,7 @@ FocusScope {
                         cornerRadius: 14
                         showsRing: true
                         onActiveFocusChanged: if (channelButton.activeFocus)
-                            root.reveal(channelButton)
+                            scroller.reveal(channelButton)
                         onClicked: search.playChannel(channelButton.index)
                         contentItem: WideCard {
                             readonly property string category: search.categoryName(channelButton.channel)
@@ -174,7 +163,7 @@ FocusScope {
                         cornerRadius: 14
                         showsRing: true
                         onActiveFocusChanged: if (movieButton.activeFocus)
-                            root.reveal(movieButton)
+                            scroller.reveal(movieButton)
                         onClicked: root.StackView.view.push(movieDetail, {
                             "movie": movieButton.item
                         })
@@ -214,7 +203,7 @@ FocusScope {
                         cornerRadius: 14
                         showsRing: true
                         onActiveFocusChanged: if (seriesButton.activeFocus)
-                            root.reveal(seriesButton)
+                            scroller.reveal(seriesButton)
                         onClicked: root.StackView.view.push(seriesDetail, {
                             "series": seriesButton.item
                         })
@@ -237,34 +226,11 @@ FocusScope {
                     rightPadding: 20
                     spacing: 8
 
-                    Shape {
+                    Spinner {
                         width: 16
                         height: 16
                         anchors.verticalCenter: parent.verticalCenter
-
-                        ShapePath {
-                            strokeColor: Theme.accentBright
-                            strokeWidth: 2
-                            fillColor: "transparent"
-                            capStyle: ShapePath.RoundCap
-
-                            PathAngleArc {
-                                centerX: 8
-                                centerY: 8
-                                radiusX: 6.5
-                                radiusY: 6.5
-                                startAngle: 0
-                                sweepAngle: 270
-                            }
-                        }
-
-                        RotationAnimator on rotation {
-                            from: 0
-                            to: 360
-                            duration: 900
-                            loops: Animation.Infinite
-                            running: parent.visible
-                        }
+                        ringRadius: 6.5
                     }
 
                     Text {

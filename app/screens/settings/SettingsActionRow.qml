@@ -54,9 +54,10 @@ NuvoButtonStyle {
             anchors.verticalCenter: parent.verticalCenter
             width: 20
             height: 20
-            LoadingSpinner {
+            Spinner {
                 anchors.centerIn: parent
                 visible: root.busy
+                color: Theme.textDim
             }
             Symbol {
                 anchors.centerIn: parent

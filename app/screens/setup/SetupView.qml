@@ -27,36 +27,11 @@ FocusScope {
 
         anchors.fill: parent
 
-        Item {
-            width: logo.width
-            height: logo.height + 4
-
-            BrandLogo {
-                id: logo
-
-                size: 44
-            }
-        }
-
-        Column {
+        FirstRunHeader {
             width: parent.width
-            spacing: 6
-
-            Text {
-                width: parent.width
-                wrapMode: Text.Wrap
-                color: Theme.text
-                font: Fonts.face("Sora-Bold", 30)
-                text: view.t("Bienvenue", "Welcome")
-            }
-            Text {
-                width: parent.width
-                wrapMode: Text.Wrap
-                color: Theme.textDim
-                font: Fonts.face("Manrope-Regular", 15)
-                text: view.t("Ajoute ton abonnement : Nuvoro affiche tes chaînes, ton guide TV, tes films et tes séries.",
-                             "Add your subscription: Nuvoro shows your channels, TV guide, movies and series.")
-            }
+            title: view.t("Bienvenue", "Welcome")
+            subtitle: view.t("Ajoute ton abonnement : Nuvoro affiche tes chaînes, ton guide TV, tes films et tes séries.",
+                              "Add your subscription: Nuvoro shows your channels, TV guide, movies and series.")
         }
 
         SourceTypePicker {

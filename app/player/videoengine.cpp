@@ -169,14 +169,13 @@ void VideoEngine::setAspect(AspectMode mode)
         m_aspect = mode;
         Q_EMIT aspectChanged();
     }
-    m_aspectMode = mode;
     applyAspect();
 }
 
 void VideoEngine::applyAspect()
 {
     const std::optional<QString> geometry = geometryText(m_viewSize);
-    switch (m_aspectMode) {
+    switch (m_aspect) {
     case AspectMode::Fit:
         m_player->setCropGeometry(std::nullopt);
         m_player->setAspectRatio(std::nullopt);

@@ -117,7 +117,6 @@ private:
     int m_currentAudio = -1;
     int m_currentSubtitle = -1;
     AspectMode m_aspect = AspectMode::Fit;
-    AspectMode m_aspectMode = AspectMode::Fit;
     std::optional<qint64> m_lastTimeUpdate;
     QSizeF m_viewSize;
 };

@@ -2,8 +2,9 @@ import QtQuick
 import Nuvoro.Screens
 
 // The detail screens of the tabs' stacks: a pushed Movie opens the movie detail screen, a pushed
-// Series the series detail screen. A screen holds one and calls
-// `details.open(root.StackView.view, item)` with the catalogue value of a card.
+// Series the series detail screen. Home and the catalogue lists each hold one and call
+// `details.open(root.StackView.view, item)` with the catalogue value of a card; search pushes its
+// own.
 QtObject {
     id: destinations
 

@@ -44,9 +44,6 @@ public:
     [[nodiscard]] T &&value() && { return std::get<0>(std::move(m_state)); }
     [[nodiscard]] const NuvoError &error() const { return std::get<1>(m_state); }
 
-    // The value, or `fallback` on a failure.
-    [[nodiscard]] T valueOr(T fallback) const & { return ok() ? value() : std::move(fallback); }
-
     bool operator==(const Result &) const = default;
 
 private:

@@ -93,7 +93,6 @@ public:
     Q_INVOKABLE void select(const QString &id);
     [[nodiscard]] QString headerTitle() const;
     [[nodiscard]] bool loading() const { return m_loading; }
-    [[nodiscard]] bool categoriesLoading() const { return m_categoriesLoading; }
     [[nodiscard]] QString error() const { return m_error; }
     [[nodiscard]] Display display() const;
 

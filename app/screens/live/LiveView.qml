@@ -15,8 +15,6 @@ FocusScope {
     readonly property LiveController controller: LiveController {}
     readonly property var texts: root.controller.texts
     readonly property bool compact: SizeClass.isCompact(root.Window.width)
-    // Movie and series destinations, as every tab screen holds them.
-    readonly property DetailDestinations details: DetailDestinations {}
 
     property string navigationTitle: root.texts.navigationTitle
     property string navigationTitleMode: "inline"

@@ -222,9 +222,9 @@ QCoro::Task<Result<void>> AppModel::connectSource(Source source)
 
 void AppModel::signOut()
 {
-    // The old source's caches go after this returns, like any other background work.
-    if (std::shared_ptr<Repository> old = m_repo)
-        QTimer::singleShot(0, QCoreApplication::instance(), [old] { old->clearCache(); });
+    // The old source's files are deleted on the pool, its lists freed there too.
+    if (m_repo)
+        m_repo->clearCache();
     SourceKeychain::remove();
     setSource(std::nullopt);
     m_repo.reset();

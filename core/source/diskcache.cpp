@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThreadPool>
+#include <QUuid>
 
 #include <cstdio>
 
@@ -122,5 +124,18 @@ bool DiskCache::replace(const QString &name, const QString &path) const
 
 void DiskCache::clear() const
 {
-    QDir(m_directory).removeRecursively();
+    // A large cache takes a while to delete, so the folder is only moved aside here and removed on
+    // the pool; files written after the clear go to a new folder the removal never touches. The
+    // removal also takes what an earlier run left aside.
+    const QString asidePrefix = QFileInfo(m_directory).fileName() + u".cleared-"_s;
+    const QString aside = QDir(m_parent).filePath(asidePrefix + QUuid::createUuid().toString(QUuid::Id128));
+    if (!QDir().rename(m_directory, aside) && QFileInfo::exists(m_directory)) {
+        QDir(m_directory).removeRecursively();
+        return;
+    }
+    QThreadPool::globalInstance()->start([parent = m_parent, asidePrefix] {
+        const QDir folder(parent);
+        for (const QString &name : folder.entryList({ asidePrefix + u'*' }, QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(folder.filePath(name)).removeRecursively();
+    });
 }

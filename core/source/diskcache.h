@@ -35,7 +35,7 @@ public:
     [[nodiscard]] std::unique_ptr<QTemporaryFile> newFile(const QString &name) const;
     // Puts the file at `path` (one of `newFile`'s, written and flushed) in place of `name`, atomically.
     bool replace(const QString &name, const QString &path) const;
-    // Removes the folder and everything in it.
+    // Removes the folder and everything in it: at once as seen from here, on the pool on disk.
     void clear() const;
 
     // A name as one file name: every "/" becomes "_". Names that would mean the folder itself or

@@ -127,6 +127,10 @@ private Q_SLOTS:
         QCOMPARE(other.readAnyAge(u"live.json"_s), std::optional("[1]"_ba));
         cache.write(u"live.json"_s, "[2]"_ba);
         QCOMPARE(cache.read(u"live.json"_s, 60), std::optional("[2]"_ba));
+        // The cleared files leave the disk too, and the ones written since stay.
+        const QDir parent = QFileInfo(cache.directory()).dir();
+        QTRY_COMPARE(parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+        QCOMPARE(cache.read(u"live.json"_s, 60), std::optional("[2]"_ba));
     }
 
     void failedWriteChangesNothing()

@@ -2,15 +2,26 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <optional>
 
 namespace
 {
 
 const QString service = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString path = QStringLiteral("/org/freedesktop/ScreenSaver");
 
+void unInhibit(uint cookie)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("UnInhibit"));
+    message << cookie;
+    QDBusConnection::sessionBus().send(message);
+}
+
+// Every call goes out without waiting, so a slow or absent screen saver never holds the GUI
+// thread. A release that comes before the cookie does is kept: the cookie is handed back on arrival.
 class ScreenSaverInhibitor final : public IdleInhibitor
 {
 public:
@@ -18,30 +29,45 @@ public:
 
     void inhibit() override
     {
-        if (m_cookie)
+        m_state->wanted = true;
+        if (m_state->cookie || m_state->pending)
             return;
         QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service).value())
+        if (!bus.isConnected())
             return;
-        QDBusInterface screenSaver(service, QStringLiteral("/org/freedesktop/ScreenSaver"), service, bus);
-        const QDBusReply<uint> reply = screenSaver.call(
-            QStringLiteral("Inhibit"), QCoreApplication::applicationName(), QStringLiteral("Playing"));
-        if (reply.isValid())
-            m_cookie = reply.value();
+        QDBusMessage message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Inhibit"));
+        message << QCoreApplication::applicationName() << QStringLiteral("Playing");
+        m_state->pending = true;
+        // The watcher outlives this object when it goes first, to hand back a late cookie.
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(message));
+        QObject::connect(
+            watcher, &QDBusPendingCallWatcher::finished, watcher, [state = m_state](QDBusPendingCallWatcher *call) {
+                call->deleteLater();
+                state->pending = false;
+                const QDBusPendingReply<uint> reply = *call;
+                if (reply.isError())
+                    return;
+                if (state->wanted)
+                    state->cookie = reply.value();
+                else
+                    unInhibit(reply.value());
+            });
     }
 
     void release() override
     {
-        if (!m_cookie)
-            return;
-        QDBusInterface screenSaver(
-            service, QStringLiteral("/org/freedesktop/ScreenSaver"), service, QDBusConnection::sessionBus());
-        screenSaver.call(QDBus::NoBlock, QStringLiteral("UnInhibit"), *m_cookie);
-        m_cookie.reset();
+        m_state->wanted = false;
+        if (const std::optional<uint> cookie = std::exchange(m_state->cookie, std::nullopt))
+            unInhibit(*cookie);
     }
 
 private:
-    std::optional<uint> m_cookie;
+    struct State {
+        bool wanted = false;
+        bool pending = false;
+        std::optional<uint> cookie;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "benchrun.h"
-#include "lists/catalogsort.h"
+#include "catalogsort.h"
 #include "namegen.h"
 #include "text/texttools.h"
 

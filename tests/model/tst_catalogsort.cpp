@@ -1,4 +1,4 @@
-#include "lists/catalogsort.h"
+#include "catalogsort.h"
 #include "text/tr.h"
 
 #include <QRandomGenerator>

@@ -285,7 +285,8 @@ private Q_SLOTS:
             { .body = list, .gzipEncoded = gzip, .pieces = 2, .pieceIntervalMs = 300 });
         auto repo = Repository::create(server.xtream(), m_http, cache.path());
         std::optional<QCoro::Task<Result<QList<Movie>>>> load(repo->allMovies(false));
-        QTest::qWait(150);
+        // The list's last piece comes 300 ms after the request arrived.
+        QTRY_COMPARE(server.hits(QStringLiteral("get_vod_streams")), 1);
         if (clear)
             repo->clearCache();
         const Result<QList<Movie>> movies = wait(std::move(*load));
@@ -514,13 +515,13 @@ private Q_SLOTS:
     // The playlist still loads when the cache is cleared under it, and nothing goes back on disk.
     void playlistClearedWhileLoading_data()
     {
-        QTest::addColumn<int>("clearAfterMs");
-        QTest::addRow("before the download") << 0;
-        QTest::addRow("during the download") << 150;
+        QTest::addColumn<bool>("requested");
+        QTest::addRow("before the download") << false;
+        QTest::addRow("during the download") << true;
     }
     void playlistClearedWhileLoading()
     {
-        QFETCH(int, clearAfterMs);
+        QFETCH(bool, requested);
         Server server;
         Cache cache;
         server.http.route(
@@ -528,7 +529,9 @@ private Q_SLOTS:
         auto repo = Repository::create(
             Source::playlist(server.http.address(QStringLiteral("/list.m3u"))), m_http, cache.path());
         std::optional<QCoro::Task<Result<LiveCatalog>>> load(repo->live(false));
-        QTest::qWait(clearAfterMs);
+        // The playlist's last piece comes 300 ms after the request arrived.
+        if (requested)
+            QTRY_COMPARE(server.hitsOf("/list.m3u"), 1);
         repo->clearCache();
         const Result<LiveCatalog> live = wait(std::move(*load));
         QVERIFY(live);

@@ -121,7 +121,8 @@ private Q_SLOTS:
             QTRY_VERIFY(model.account());
             QCOMPARE(model.account()->status, QStringLiteral("Active"));
         } else {
-            QTest::qWait(50);
+            // An account check of this source run to its end brings none either.
+            waitFor(model.refreshAccount());
             QVERIFY(!model.account());
         }
         QCOMPARE(TestSupport::wait(SourceKeychain::load()), source);
@@ -368,15 +369,18 @@ private Q_SLOTS:
     {
         AppModel model;
         model.showToast(u"first"_s);
+        // Time itself is the input here: the first toast is partly spent, so that its own end
+        // falls while the second is shown.
         QTest::qWait(1000);
         QElapsedTimer shown;
         shown.start();
         model.showToast(u"second"_s);
         QCOMPARE(model.toastText(), u"second"_s);
-        QTest::qWait(2000);
-        QCOMPARE(model.toastText(), u"second"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(!model.toast(), 2000);
+        QSignalSpy changes(&model, &AppModel::toastChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.toast(), AppModel::toastMs + 2000);
         QVERIFY(shown.elapsed() >= AppModel::toastMs - 20);
+        // Hidden once, at the second's end: nothing in between.
+        QCOMPARE(changes.size(), 1);
     }
 };
 

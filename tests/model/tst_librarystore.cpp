@@ -99,10 +99,16 @@ private Q_SLOTS:
         QFETCH(bool, readable);
         writeAll(m_file, content);
 
+        {
+            // Going away writes any save pending or queued, so a store's whole life without a
+            // change shows whatever it would write on its own.
+            LibraryStore untouched(m_file);
+            QCOMPARE(untouched.data(), readable ? *LibraryData::fromJson(content) : LibraryData {});
+        }
+        QCOMPARE(readFile(m_file), content);
+
         LibraryStore store(m_file);
         QCOMPARE(store.data(), readable ? *LibraryData::fromJson(content) : LibraryData {});
-        QTest::qWait(50);
-        QCOMPARE(readFile(m_file), content);
 
         store.toggleFavorite(ref(QStringLiteral("vod:9")));
         store.saveNow();
@@ -123,10 +129,12 @@ private Q_SLOTS:
 
     void missingFileStartsEmpty()
     {
-        LibraryStore store(m_file);
-        QCOMPARE(store.data(), LibraryData {});
-        QTest::qWait(50);
+        {
+            LibraryStore untouched(m_file);
+            QCOMPARE(untouched.data(), LibraryData {});
+        }
         QVERIFY(!QFileInfo::exists(QFileInfo(m_file).absolutePath()));
+        LibraryStore store(m_file);
         store.addHistory(ref(QStringLiteral("live:1"), ContentKind::Live));
         store.saveNow();
         QCOMPARE(QDir(QFileInfo(m_file).absolutePath()).entryList(QDir::Files),
@@ -338,13 +346,13 @@ private Q_SLOTS:
         clock.start();
         qint64 lastChange = 0;
         for (int i = 0; i < 3; ++i) {
+            // The gaps of the burst are the input, not a wait for something.
             if (i > 0)
                 QTest::qWait(200);
             store.toggleFavorite(ref(QStringLiteral("vod:%1").arg(i)));
             lastChange = clock.elapsed();
         }
-        while (!QFileInfo::exists(m_file) && clock.elapsed() < lastChange + 3000)
-            QTest::qWait(5);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_file), 3000);
         const qint64 written = clock.elapsed();
         QVERIFY2(written >= lastChange + 590,
             qPrintable(QStringLiteral("written %1 ms after the last change").arg(written - lastChange)));
@@ -370,6 +378,8 @@ private Q_SLOTS:
         writeAll(m_file, big.toJson());
         auto store = std::make_unique<LibraryStore>(m_file);
         store->toggleFavorite(ref(QStringLiteral("vod:older")));
+        // Lands the newer save just after the delayed write began: nothing tells of a background
+        // write starting, and a late wake only lets it end first, which passes as well.
         QTest::qWait(LibraryStore::saveDelayMs + 20);
 
         store->clearAll();
@@ -380,7 +390,8 @@ private Q_SLOTS:
         else
             store->saveNow();
         QCOMPARE(onDisk(m_file), std::optional(newest));
-        QTest::qWait(LibraryStore::saveDelayMs + 200);
+        // Going away waits for every queued write: none lands after the newest.
+        store.reset();
         QCOMPARE(onDisk(m_file), std::optional(newest));
     }
 

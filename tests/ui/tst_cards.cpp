@@ -150,14 +150,14 @@ private Q_SLOTS:
         m_root->setProperty("bigList", titles);
         QQuickItem *grid = item("grid");
         QTRY_VERIFY(m_root->property("created").toInt() > 0);
-        QTest::qWait(100);
+        QVERIFY(QmlRender::waitUntilDrawn(m_view));
         QCOMPARE(grid->property("count").toInt(), 5000);
         QCOMPARE(grid->property("columns").toInt(), 4); // (540 - 40 + 14) / (112 + 14)
         const int created = m_root->property("created").toInt();
         // 680 points show 3 rows of 4 (cards about 240 high); the view keeps a row or two more.
         QVERIFY2(created <= 40, qPrintable(QString::number(created)));
         QMetaObject::invokeMethod(grid, "positionViewAtEnd");
-        QTest::qWait(100);
+        QVERIFY(QmlRender::waitUntilDrawn(m_view));
         QVERIFY2(m_root->property("created").toInt() <= created + 40, qPrintable(QString::number(created)));
     }
 
@@ -170,7 +170,9 @@ private Q_SLOTS:
         const qreal maxX = chips->property("contentWidth").toReal() - chips->width() + 20;
         QVERIFY2(contentX < maxX, "scrolled to the centre, not just to the end");
         chips->setProperty("selection", QStringLiteral("c0"));
-        QTest::qWait(300);
+        // A centring would run on the next turn and move the bar by the next frame; two frames
+        // leave an animated one time to show as well.
+        QVERIFY(QmlRender::waitUntilDrawn(m_view, 2));
         QCOMPARE(chips->property("contentX").toReal(), contentX);
     }
 
@@ -223,14 +225,16 @@ private Q_SLOTS:
 
     void lookAtIt()
     {
-        QTest::qWait(600);
-        const QImage image = m_view->grabWindow();
-        QVERIFY(!image.isNull());
+        QImage image;
+        // The poster's picture arrived (its warm top-left corner), not the placeholder.
+        const auto warmCorner = [&] {
+            image = m_view->grabWindow();
+            const QColor corner = image.pixelColor(20 + 20, 20 + 20);
+            return !image.isNull() && corner.red() > corner.blue();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(warmCorner(), qPrintable(image.pixelColor(20 + 20, 20 + 20).name()), 5000);
         if (qEnvironmentVariableIsSet("NUVO_SAVE_RENDERS"))
             image.save(qEnvironmentVariable("NUVO_SAVE_RENDERS") + QStringLiteral("/cards.png"));
-        // The poster's picture arrived (its warm top-left corner), not the placeholder.
-        const QColor corner = image.pixelColor(20 + 20, 20 + 20);
-        QVERIFY2(corner.red() > corner.blue(), qPrintable(corner.name()));
     }
 };
 

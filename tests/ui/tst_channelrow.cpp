@@ -166,9 +166,10 @@ private Q_SLOTS:
 
         const auto *newsGuide = row("news")->property("guide").value<ChannelGuide *>();
         QCOMPARE(newsGuide->nowProgress(), 0.25);
-        QTest::qWait(300);
-        if (qEnvironmentVariableIsSet("NUVO_SAVE_RENDERS"))
+        if (qEnvironmentVariableIsSet("NUVO_SAVE_RENDERS")) {
+            QVERIFY(QmlRender::waitUntilDrawn(&view));
             view.grabWindow().save(qEnvironmentVariable("NUVO_SAVE_RENDERS") + u"/channelrows.png"_s);
+        }
     }
 };
 

@@ -38,7 +38,11 @@ private Q_SLOTS:
         component.setData("import QtQuick\nItem {\n" + body + "\n}\n", QUrl(u"file:///guard/Guard.qml"_s));
         std::unique_ptr<QObject> object(component.create());
         QVERIFY(object);
-        QTest::qWait(0); // lets a picture fail
+        // A picture's failure is told once its load has ended.
+        for (const QObject *child : object->findChildren<QObject *>()) {
+            if (child->property("source").isValid())
+                QTRY_COMPARE(child->property("status").toInt(), 3); // Image.Error
+        }
         QCoreApplication::processEvents();
     }
 };

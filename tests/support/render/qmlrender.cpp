@@ -4,9 +4,9 @@
 #include "qmlwarnings.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -32,8 +32,7 @@ bool loading(QQuickItem *item)
 
 QImage renderComponent(QQmlEngine &engine, QQmlComponent &component, const QmlRender::Options &options, QString *error)
 {
-    for (int i = 0; component.isLoading() && i < 250; ++i)
-        QTest::qWait(20);
+    QTest::qWaitFor([&] { return !component.isLoading(); }, 5000);
     std::unique_ptr<QObject> object(component.create());
     if (!object) {
         if (error)
@@ -65,10 +64,8 @@ QImage renderComponent(QQmlEngine &engine, QQmlComponent &component, const QmlRe
     // Keyboard focus shows only in the active window.
     window->requestActivate();
     QTest::qWaitForWindowActive(window, 2000);
-    QElapsedTimer timer;
-    timer.start();
-    while (loading(window->contentItem()) && timer.elapsed() < options.loadTimeoutMs)
-        QTest::qWait(20);
+    QTest::qWaitFor([&] { return !loading(window->contentItem()); }, options.loadTimeoutMs);
+    // Fades and animations have no end to wait for; the caller chooses how long they get.
     QTest::qWait(options.settleMs);
     QImage image = window->grabWindow();
     Q_UNUSED(engine);
@@ -136,4 +133,23 @@ QStringList QmlRender::shownTexts(QQuickItem *item)
     for (QQuickItem *c : item->childItems())
         texts += shownTexts(c);
     return texts;
+}
+
+bool QmlRender::waitUntilDrawn(QQuickWindow *window, int frames, int timeoutMs)
+{
+    const QQmlIncubationController *incubation = window->incubationController();
+    if (!QTest::qWaitFor([&] { return !incubation || incubation->incubatingObjectCount() == 0; }, timeoutMs))
+        return false;
+    // Frames may be drawn on the render thread: counted on this one, by a receiver whose going
+    // away drops the counts still queued.
+    int drawn = 0;
+    QObject counter;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &counter, [&] { ++drawn; }, Qt::QueuedConnection);
+    for (int i = 0; i < frames; ++i) {
+        window->update();
+        if (!QTest::qWaitFor([&] { return drawn > i; }, timeoutMs))
+            return false;
+    }
+    return true;
 }

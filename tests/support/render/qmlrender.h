@@ -8,6 +8,7 @@
 
 class QQmlEngine;
 class QQuickItem;
+class QQuickWindow;
 
 // Draws QML to a picture the way the app draws it: a real window (run under Xvfb with OpenGL so
 // shader effects and shadows show), the app's fonts registered and its modules importable.
@@ -35,4 +36,8 @@ struct Options {
 [[nodiscard]] QByteArray componentPage(const QString &type, const QString &properties);
 // Every Text under `item` that is shown, in tree order; none for no item.
 [[nodiscard]] QStringList shownTexts(QQuickItem *item);
+// Waits until nothing is still being made in the background and `frames` frames have been drawn
+// since: every layout, delegate and deferred call asked for before the call is done and shown.
+// False when that takes longer than `timeoutMs`.
+[[nodiscard]] bool waitUntilDrawn(QQuickWindow *window, int frames = 1, int timeoutMs = 5000);
 } // namespace QmlRender

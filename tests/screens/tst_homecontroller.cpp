@@ -98,7 +98,8 @@ private Q_SLOTS:
         // Loaded once per source: coming back asks nothing again.
         const qsizetype asked = panel.count(u"get_vod_streams"_s);
         home.loadRows();
-        QTest::qWait(50);
+        // A second run of the loader to its end has had every answer it asked for.
+        QCoro::waitFor(home.rows()->load());
         QCOMPARE(panel.count(u"get_vod_streams"_s), asked);
     }
 
@@ -140,6 +141,8 @@ private Q_SLOTS:
         HomeController home(&model, noon);
         home.loadRows();
         QTRY_COMPARE(panel.count(slowAction), 1);
+        // The load keeps the panel's repository until it has handled the late answer.
+        const std::weak_ptr<Repository> panelRepo = model.repo();
         QVERIFY(connectTo(model, Source::demo()).ok());
         // The demo's own rows, whatever the panel had shown before the change.
         QTRY_VERIFY(
@@ -147,7 +150,7 @@ private Q_SLOTS:
         QTRY_COMPARE(seriesTitles(home.rows()->featuredSeries()), seriesTitles(Demo::series()));
         const QStringList demoMovies = titles(home.rows()->latestMovies());
         // The panel's late answer, for the source no longer in use, changes nothing.
-        QTest::qWait(2100);
+        QTRY_VERIFY_WITH_TIMEOUT(panelRepo.expired(), 10000);
         QCOMPARE(titles(home.rows()->latestMovies()), demoMovies);
         QCOMPARE(seriesTitles(home.rows()->featuredSeries()), seriesTitles(Demo::series()));
         QCOMPARE(home.rows()->loadedFor(), Source::demo().cacheKey());

@@ -185,7 +185,8 @@ private Q_SLOTS:
         });
         controller.setQuery(u"alpha"_s);
         QTRY_COMPARE_WITH_TIMEOUT(published.lists().size(), expected.size(), waitMs);
-        // Nothing else turns up later.
+        // Nothing else turns up later. An extra search would come within a pause and a match;
+        // nothing marks a search that rightly never starts, so only a bounded wait can show it.
         QTest::qWait(2 * SearchController::debounceMs);
         QCOMPARE(published.lists(), expected);
     }

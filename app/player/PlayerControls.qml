@@ -32,7 +32,7 @@ Item {
         width: parent.width
         height: 150
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.75) }
+            GradientStop { position: 0; color: Theme.blackAt(0.75) }
             GradientStop { position: 1; color: "transparent" }
         }
     }
@@ -42,7 +42,7 @@ Item {
         height: root.live ? 220 : 200
         gradient: Gradient {
             GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.85) }
+            GradientStop { position: 1; color: Theme.blackAt(0.85) }
         }
     }
 

@@ -15,7 +15,7 @@ Rectangle {
     width: label.implicitWidth + 36
     height: label.implicitHeight + 20
     radius: height / 2
-    color: Qt.rgba(0.1, 0.1, 0.16, 0.6)
+    color: Theme.ultraThinMaterial
     opacity: root.text !== "" ? 1 : 0
     visible: opacity > 0
     Behavior on opacity {

@@ -20,6 +20,14 @@ QtObject {
     readonly property color error: "#FB7185"
     readonly property color glassStrong: Qt.rgba(1, 1, 1, 0.14)
     readonly property color stroke: Qt.rgba(1, 1, 1, 0.10)
+    // Behind pictures, and at an opacity for shades, dimming and shadows.
+    readonly property color black: "#000000"
+    // The capsule of the player's seek flash.
+    readonly property color ultraThinMaterial: Qt.rgba(0.1, 0.1, 0.16, 0.6)
+
+    function blackAt(opacity: real): color {
+        return Qt.rgba(0, 0, 0, opacity);
+    }
 
     // Leading to trailing; assign to a Rectangle's `gradient`.
     readonly property Gradient accentGradient: Gradient {

@@ -22,7 +22,7 @@ Item {
         glowRadius: 16
         spread: 0
         cornerRadius: capsule.radius + glowRadius
-        color: Qt.rgba(0, 0, 0, 0.4)
+        color: Theme.blackAt(0.4)
     }
     Rectangle {
         id: capsule

@@ -58,7 +58,7 @@ Column {
                     width: numberText.implicitWidth + 12
                     height: numberText.implicitHeight + 4
                     radius: 5
-                    color: Qt.rgba(0, 0, 0, 0.45)
+                    color: Theme.blackAt(0.45)
                     Text {
                         id: numberText
                         anchors.centerIn: parent

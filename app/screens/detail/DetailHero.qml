@@ -57,14 +57,14 @@ Item {
                 id: shadowShape
                 anchors.fill: parent
                 radius: 12
-                color: "black"
+                color: Theme.black
                 visible: false
             }
             DropShadow {
                 anchors.fill: shadowShape
                 source: shadowShape
                 transparentBorder: true
-                color: Qt.rgba(0, 0, 0, 0.5)
+                color: Theme.blackAt(0.5)
                 radius: 18
                 samples: 37
                 verticalOffset: 10

@@ -58,7 +58,7 @@ Rectangle {
             width: 32
             height: 32
             radius: 16
-            color: Qt.rgba(0, 0, 0, 0.45)
+            color: Theme.blackAt(0.45)
             Symbol {
                 anchors.centerIn: parent
                 name: "play.fill"

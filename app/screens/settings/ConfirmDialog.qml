@@ -24,7 +24,7 @@ Popup {
     onOpened: cancel.forceActiveFocus(Qt.TabFocusReason)
 
     Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.55)
+        color: Theme.blackAt(0.55)
     }
     background: Rectangle {
         radius: 20

@@ -3,6 +3,7 @@
 #include "chipclicks.h"
 #include "lists/cataloglistcontroller.h"
 #include "listsserver.h"
+#include "qmlrender.h"
 #include "text/tr.h"
 
 #include <QDir>
@@ -439,25 +440,31 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(stack->property("depth").toInt(), 1, waitMs);
     }
 
-    // Pictures of both tabs in both languages at a phone's and a tablet's width, for looking at;
-    // taken when NUVO_LISTS_SHOTS names a folder.
-    void pictures_data()
+    // Both tabs in both languages at a phone's and a tablet's width, the sort menu and an error:
+    // every card on screen lies within the window, and nothing warns along the way. Pictures of
+    // them are saved when NUVO_LISTS_SHOTS names a folder.
+    void widthsAndLanguages_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addRow("fr") << u"fr"_s;
         QTest::addRow("en") << u"en"_s;
     }
-    void pictures()
+    void widthsAndLanguages()
     {
-        const QString folder = qEnvironmentVariable("NUVO_LISTS_SHOTS");
-        if (folder.isEmpty())
-            QSKIP("NUVO_LISTS_SHOTS names no folder for the pictures");
         QFETCH(QString, language);
-        QDir().mkpath(folder);
         ListsServer server;
         serve(server);
         AppHarness app;
+        const QString folder = qEnvironmentVariable("NUVO_LISTS_SHOTS");
+        const auto shoot = [&](const QString &name) {
+            if (folder.isEmpty())
+                return true;
+            QDir().mkpath(folder);
+            return QmlRender::waitUntilDrawn(app.window(), 2) && app.window()->grabWindow().save(folder + u'/' + name);
+        };
         QVERIFY(signIn(app, server, language));
+        // The sign-in screen fades out; nothing of it stays over the tabs.
+        QVERIFY(app.waitUntilGone(u"setupView"_s));
         for (const auto &[tab, kind] : { std::pair(u"movies"_s, Kind::Movies), std::pair(u"series"_s, Kind::Series) }) {
             QVERIFY(app.click(u"tabButton_"_s + tab));
             QTRY_VERIFY_WITH_TIMEOUT(shownList(app, kind), waitMs);
@@ -468,19 +475,27 @@ private Q_SLOTS:
             list->setSort(CatalogSort::rating);
             for (int width : { 390, 1180 }) {
                 app.window()->resize(width, width < 600 ? 844 : 820);
-                QTest::qWait(800); // images and fades settle
-                app.window()->grabWindow().save(folder + u"/%1-%2-%3.png"_s.arg(tab, language).arg(width));
+                QTRY_COMPARE_WITH_TIMEOUT(app.window()->width(), width, waitMs);
+                QTRY_COMPARE_WITH_TIMEOUT(cards(gridOf(app)).size(), 5, waitMs);
+                QVERIFY(QmlRender::waitUntilDrawn(app.window()));
+                for (QQuickItem *card : cards(gridOf(app))) {
+                    const QRectF at = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+                    QVERIFY2(at.left() >= 0 && at.right() <= width,
+                        qPrintable(u"a card from %1 to %2"_s.arg(at.left()).arg(at.right())));
+                }
+                QVERIFY(shoot(u"%1-%2-%3.png"_s.arg(tab, language).arg(width)));
             }
         }
         QVERIFY(app.click(u"sortMenu"_s));
-        QTest::qWait(500);
-        app.window()->grabWindow().save(folder + u"/menu-%1.png"_s.arg(language));
+        QVERIFY(app.waitUntilShown(u"sortOption3"_s));
+        QVERIFY(shoot(u"menu-%1.png"_s.arg(language)));
         app.key(Qt::Key_Escape);
+        QVERIFY(app.waitUntilGone(u"sortOption3"_s));
         shownList(app, Kind::Series)->select(u"3"_s);
         QTRY_VERIFY_WITH_TIMEOUT(app.find(u"errorMessage"_s), waitMs);
         app.window()->resize(390, 844);
-        QTest::qWait(500);
-        app.window()->grabWindow().save(folder + u"/error-%1.png"_s.arg(language));
+        QTRY_COMPARE_WITH_TIMEOUT(app.window()->width(), 390, waitMs);
+        QVERIFY(shoot(u"error-%1.png"_s.arg(language)));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "appharness.h"
 #include "appmodel.h"
+#include "qmlrender.h"
 #include "resulttest.h"
 #include "searchserver.h"
 #include "sourcekeychain.h"
@@ -139,8 +140,10 @@ private Q_SLOTS:
         }
     }
 
-    // Pictures of the tab for a person to look at, when NUVO_SEARCH_SHOTS names a folder.
-    void pictures_data()
+    // The tab in both languages at a phone's and a tablet's width: the prompt, results whose
+    // first card lies within the window, and the empty answer, with no warning along the way.
+    // Pictures of them are saved when NUVO_SEARCH_SHOTS names a folder.
+    void widthsAndLanguages_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("width");
@@ -150,27 +153,36 @@ private Q_SLOTS:
         }
     }
 
-    void pictures()
+    void widthsAndLanguages()
     {
-        const QString folder = qEnvironmentVariable("NUVO_SEARCH_SHOTS");
-        if (folder.isEmpty())
-            QSKIP("NUVO_SEARCH_SHOTS names no folder for the pictures");
         QFETCH(QString, language);
         QFETCH(int, width);
         AppHarness app;
         QVERIFY(openSearch(app, language));
+        // The sign-in screen fades out; nothing of it stays over the tabs.
+        QVERIFY(app.waitUntilGone(u"setupView"_s));
         app.window()->resize(width, width < 600 ? 844 : 820);
-        QDir().mkpath(folder);
+        QTRY_COMPARE_WITH_TIMEOUT(app.window()->width(), width, waitMs);
+        const QString folder = qEnvironmentVariable("NUVO_SEARCH_SHOTS");
         const QString stem = u"%1/search-%2-%3"_s.arg(folder, language).arg(width);
-        QTest::qWait(500);
-        QVERIFY(app.window()->grabWindow().save(stem + u"-prompt.png"_s));
+        const auto shoot = [&](const QString &suffix) {
+            if (folder.isEmpty())
+                return true;
+            QDir().mkpath(folder);
+            return QmlRender::waitUntilDrawn(app.window(), 2) && app.window()->grabWindow().save(stem + suffix);
+        };
+        QVERIFY(app.waitUntilAtRest(u"search"_s));
+        QVERIFY(shoot(u"-prompt.png"_s));
         QVERIFY(app.type(u"searchField"_s, u"etoile"_s));
         QTRY_VERIFY_WITH_TIMEOUT(app.find(u"seriesCard_0"_s), waitMs);
-        QTest::qWait(800);
-        QVERIFY(app.window()->grabWindow().save(stem + u".png"_s));
+        QVERIFY(QmlRender::waitUntilDrawn(app.window()));
+        QQuickItem *card = app.find(u"seriesCard_0"_s);
+        const QRectF at = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        QVERIFY2(at.left() >= 0 && at.right() <= width, qPrintable(u"from %1 to %2"_s.arg(at.left()).arg(at.right())));
+        QVERIFY(shoot(u".png"_s));
         QVERIFY(app.type(u"searchField"_s, u"zzz"_s));
         QTRY_VERIFY_WITH_TIMEOUT(app.find(u"searchEmpty"_s), waitMs);
-        QVERIFY(app.window()->grabWindow().save(stem + u"-empty.png"_s));
+        QVERIFY(shoot(u"-empty.png"_s));
     }
 };
 

@@ -205,16 +205,15 @@ void TestVlcPlayback::selectsTracks()
     playback.engine.selectSubtitle(subtitles[1].id);
     QCOMPARE(playback.engine.currentAudio(), audio[2].id);
     QCOMPARE(playback.engine.currentSubtitle(), subtitles[1].id);
-    // What libVLC reports afterwards agrees.
-    QTest::qWait(500);
-    playback.engine.handleStateChange(MediaPlayer::State::TracksChanged);
-    QCOMPARE(playback.engine.currentAudio(), audio[2].id);
-    QCOMPARE(playback.engine.currentSubtitle(), subtitles[1].id);
+    // What libVLC reports once it has taken the choice agrees.
+    const auto reported = [&](int audioId, int subtitleId) {
+        playback.engine.handleStateChange(MediaPlayer::State::TracksChanged);
+        return playback.engine.currentAudio() == audioId && playback.engine.currentSubtitle() == subtitleId;
+    };
+    QTRY_VERIFY(reported(audio[2].id, subtitles[1].id));
 
     playback.engine.selectSubtitle(subtitles[0].id);
-    QTest::qWait(200);
-    playback.engine.handleStateChange(MediaPlayer::State::TracksChanged);
-    QCOMPARE(playback.engine.currentSubtitle(), -1);
+    QTRY_VERIFY(reported(audio[2].id, -1));
 }
 
 void TestVlcPlayback::failures_data()

@@ -85,17 +85,8 @@ void prepare(QQmlEngine &engine, const QmlRender::Options &options)
 
 QString QmlRender::standardImports()
 {
-    QString imports = QStringLiteral("import QtQuick\nimport QtQuick.Controls.Basic\nimport Nuvoro.UI\n");
-#ifdef NUVO_RENDER_HAS_MODEL
-    imports += QStringLiteral("import Nuvoro.Model\n");
-#endif
-#ifdef NUVO_RENDER_HAS_PLAYER
-    imports += QStringLiteral("import Nuvoro.Player\n");
-#endif
-#ifdef NUVO_RENDER_HAS_SCREENS
-    imports += QStringLiteral("import Nuvoro.Screens\n");
-#endif
-    return imports;
+    return QStringLiteral("import QtQuick\nimport QtQuick.Controls.Basic\nimport Nuvoro.UI\nimport Nuvoro.Model\n"
+                          "import Nuvoro.Player\nimport Nuvoro.Screens\n");
 }
 
 QByteArray QmlRender::componentPage(const QString &type, const QString &properties)

@@ -23,7 +23,7 @@ struct Options {
     QStringList importPaths;
 };
 
-// The imports a named component needs: the kit and, when built in, the other modules.
+// The imports a named component needs: the kit and the other modules.
 [[nodiscard]] QString standardImports();
 
 // Loads the QML document at `url` (its root an Item or a Window) and returns what it shows;

@@ -11,18 +11,10 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Nuvoro_UIPlugin)
-#ifdef NUVO_RENDER_HAS_MODEL
 Q_IMPORT_QML_PLUGIN(Nuvoro_ModelPlugin)
-#endif
-#ifdef NUVO_RENDER_HAS_PLAYER
 Q_IMPORT_QML_PLUGIN(Nuvoro_PlayerPlugin)
-#endif
-#ifdef NUVO_RENDER_HAS_SCREENS
 Q_IMPORT_QML_PLUGIN(Nuvoro_ScreensPlugin)
-#endif
-#ifdef NUVO_RENDER_HAS_SHELL
 Q_IMPORT_QML_PLUGIN(Nuvoro_ShellPlugin)
-#endif
 
 int main(int argc, char **argv)
 {
@@ -32,8 +24,8 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Renders QML to a PNG, drawn as the app draws (OpenGL; run it through scripts/screenshot, which\n"
-        "starts Xvfb), with the app's fonts registered and its modules importable (Nuvoro.UI and, when\n"
-        "built, Nuvoro.Model, Nuvoro.Player, Nuvoro.Screens).\n\n"
+        "starts Xvfb), with the app's fonts registered and its modules importable (Nuvoro.UI,\n"
+        "Nuvoro.Model, Nuvoro.Player, Nuvoro.Screens, Nuvoro.Shell).\n\n"
         "TARGET is one of:\n"
         "  a .qml file              its root Item is sized to --width x --height (a Window root is\n"
         "                           resized); it imports what it needs itself\n"

@@ -6,6 +6,7 @@
 #include "resulttest.h"
 #include "sourcekeychain.h"
 #include "testhttpserver.h"
+#include "visibleitems.h"
 #include "vlcmediaplayer.h"
 
 #include <QFile>
@@ -32,17 +33,6 @@ struct Channel {
 
 // Three groups: News (two channels that play, then one whose address is gone), Solo (one
 // channel alone) and Slow (a channel whose server waits before answering, and one that plays).
-// Visible items of that name in the visual tree, popups included.
-void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-{
-    if (!item->isVisible())
-        return;
-    if (item->objectName() == name)
-        found << item;
-    for (QQuickItem *child : item->childItems())
-        collect(child, name, found);
-}
-
 constexpr Channel channels[] = {
     { "Channel One", "News", "/live/1.ts" },
     { "Channel Two", "News", "/live/2.ts" },
@@ -150,9 +140,7 @@ qsizetype TestPlayerApp::requestsFor(const char *path) const
 
 QList<QQuickItem *> TestPlayerApp::all(const QString &name) const
 {
-    QList<QQuickItem *> found;
-    collect(m_app->window()->contentItem(), name, found);
-    return found;
+    return VisibleItems::named(m_app->window(), name);
 }
 
 void TestPlayerApp::clickItem(QQuickItem *item)

@@ -10,6 +10,7 @@
 #include "testhttpserver.h"
 #include "testsupport.h"
 #include "text/tr.h"
+#include "visibleitems.h"
 #include "vlcmediaplayer.h"
 
 #include <QDir>
@@ -177,22 +178,10 @@ QImage TestPlayerView::grab(const QString &name)
 
 namespace
 {
-// Visible items of that name in the visual tree, popups included.
-void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-{
-    if (!item->isVisible())
-        return;
-    if (item->objectName() == name)
-        found << item;
-    for (QQuickItem *child : item->childItems())
-        collect(child, name, found);
-}
 
 QList<QQuickItem *> all(QQuickWindow &window, const QString &name)
 {
-    QList<QQuickItem *> found;
-    collect(window.contentItem(), name, found);
-    return found;
+    return VisibleItems::named(&window, name);
 }
 } // namespace
 

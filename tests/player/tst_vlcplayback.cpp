@@ -299,10 +299,13 @@ void TestVlcPlayback::framesReachSurface()
     QTRY_COMPARE(playback.engine.frames()->shownSize(), MediaGenerator::pictureSize());
     QTRY_COMPARE(PictureCheck::probe(window.grabWindow()), hues);
     if (mode == AspectMode::Fit) {
-        const QRect shown = PictureCheck::litBounds(window.grabWindow());
+        // The drawn picture follows its shown size at the next frame the window renders.
         const QSize video = MediaGenerator::pictureSize();
-        QVERIFY2(std::abs(shown.height() * video.width() - shown.width() * video.height()) < 2 * video.width(),
-            qPrintable(u"%1x%2"_s.arg(shown.width()).arg(shown.height())));
+        QRect shown;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (shown = PictureCheck::litBounds(window.grabWindow()),
+                std::abs(shown.height() * video.width() - shown.width() * video.height()) < 2 * video.width()),
+            qPrintable(u"%1x%2"_s.arg(shown.width()).arg(shown.height())), startTimeoutMs);
     }
 }
 
